@@ -66,6 +66,7 @@ std::vector<std::string> FillTownBox(const std::string& dir) {
 TownLookup FindTown(const std::string& dir, const std::string& name) {
     TownLookup res;
     std::vector<TownRecord> towns = ReadTowns(dir);
+    if (name.empty()) return res;  // blank names are deleted records, never a town
     for (std::size_t i = 0; i < towns.size(); ++i) {
         if (Trim(towns[i].name) == name) {
             res.found = true;
