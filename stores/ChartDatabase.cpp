@@ -306,6 +306,9 @@ void AppendChart(const std::string& dir, DatabaseState& st, const std::string& i
     std::string names = NamesPath(dir, prefix);
     RecordFile nameFile(names, kNameEntrySize);
     int m = static_cast<int>(CountIn(nameFile));
+    // No names but charts on disk (the name file lost): list them again before adding one, so
+    // the new chart cannot take the place of an unlisted one.
+    if (m == 0) m = RebuildNames(dir, prefix);
     if (m >= kMaxEntries)
         throw IoError(names, "append", "the database is full (" + std::to_string(kMaxEntries) + " charts)");
 

@@ -1,7 +1,9 @@
 #include "stores/TownFile.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace zori {
 
@@ -65,17 +67,24 @@ std::vector<std::string> FillTownBox(const std::string& dir) {
 
 TownLookup FindTown(const std::string& dir, const std::string& name) {
     TownLookup res;
-    std::vector<TownRecord> towns = ReadTowns(dir);
     if (name.empty()) return res;  // blank names are deleted records, never a town
-    for (std::size_t i = 0; i < towns.size(); ++i) {
-        if (Trim(towns[i].name) == name) {
-            res.found = true;
-            res.index = i;
-            res.record = towns[i];
-            res.longitude = towns[i].longitude;
-            res.latitude = towns[i].latitude;
-            return res;
-        }
+    std::string path = TownPath(dir);
+    Bytes all = ReadWholeFile(path);
+    // Names are compared in place; only the match is decoded (the search runs for every place
+    // of every chart cast).
+    for (std::size_t off = 0, i = 0; off + kTownRecordSize <= all.size(); off += kTownRecordSize, ++i) {
+        std::size_t len = std::min<std::size_t>(all[off], kTownNameCapacity);
+        std::string_view stored(reinterpret_cast<const char*>(all.data() + off + 1), len);
+        if (stored.size() < name.size()) continue;
+        if (Trim(stored) != name) continue;
+        res.found = true;
+        res.index = i;
+        res.record = DecodeTown(Bytes(all.begin() + static_cast<std::ptrdiff_t>(off),
+                                      all.begin() + static_cast<std::ptrdiff_t>(off + kTownRecordSize)),
+                                path);
+        res.longitude = res.record.longitude;
+        res.latitude = res.record.latitude;
+        return res;
     }
     return res;
 }

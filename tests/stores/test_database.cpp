@@ -230,6 +230,25 @@ TEST_F(Database, HoraryChartsGoToTheHoraryDatabaseAndOrdinaryChartsNeverDo) {
     ExpectChart(kOrdinaryPrefix, 3, want, "edited");
 }
 
+TEST_F(Database, ANewHoraryChartStoredBeforeAnyHoraryDatabaseStartsIt) {
+    DatabaseState st = Make(2);
+    NewHoraryChart(st, W("МОСКВА"), kNow);
+    AnswerStore(dir, st, StoreAnswer::Old, "first", nullptr);
+    EXPECT_EQ(CountEntries(dir, kHoraryPrefix), 1);
+    ExpectChart(kHoraryPrefix, 1, st.current, "first");
+    EXPECT_EQ(CountEntries(dir, kOrdinaryPrefix), 2);
+
+    // Its name file lost: the next horary chart is added after the listed-again first one.
+    std::filesystem::remove(path("nameshor.dta"));
+    DataRecord first = st.current;
+    NewHoraryChart(st, W("ТУЛА"), kNow);
+    AnswerStore(dir, st, StoreAnswer::New, "second", nullptr);
+    EXPECT_EQ(CountEntries(dir, kHoraryPrefix), 2);
+    EXPECT_EQ(st.currentEntry, 2);
+    ExpectChart(kHoraryPrefix, 1, first, "first");
+    ExpectChart(kHoraryPrefix, 2, st.current, "second");
+}
+
 TEST_F(Database, TheListShowsEveryEntryWithItsFiveCharacterNumber) {
     DatabaseState st = Make(9);
     for (int i : {4, 8}) {  // two more charts named like chart 2
