@@ -52,10 +52,10 @@ inline constexpr GlyphEntry kGlyphTable[] = {
     {145, U'\u26B7', "Chiron", false, false},
     // The four lots have no symbols: circled signs for Asc +/- (Moon - Sun), squared ones for
     // Asc +/- (Mars - Saturn).
-    {146, U'\u2295', "lot Asc + (Moon - Sun)", true, false},
-    {147, U'\u2296', "lot Asc - (Moon - Sun)", true, false},
-    {148, U'\u229E', "lot Asc + (Mars - Saturn)", true, false},
-    {149, U'\u229F', "lot Asc - (Mars - Saturn)", true, false},
+    {146, U'\u2295', "lot Asc+(Moon-Sun)", true, false},
+    {147, U'\u2296', "lot Asc-(Moon-Sun)", true, false},
+    {148, U'\u229E', "lot Asc+(Mars-Saturn)", true, false},
+    {149, U'\u229F', "lot Asc-(Mars-Saturn)", true, false},
     // Signs: 149 + sign number.
     {150, U'\u2648', "Aries", false, false},
     {151, U'\u2649', "Taurus", false, false},

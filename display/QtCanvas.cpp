@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -32,6 +33,15 @@ double RayAngle(double cx, double cy, Point p) {
 }  // namespace
 
 QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+Fit FitToSize(int logicalWidth, int logicalHeight, double targetWidth, double targetHeight) {
+    Fit f;
+    if (logicalWidth <= 0 || logicalHeight <= 0 || targetWidth <= 0 || targetHeight <= 0) return f;
+    f.scale = std::min(targetWidth / logicalWidth, targetHeight / logicalHeight);
+    f.dx = (targetWidth - f.scale * logicalWidth) / 2.0;
+    f.dy = (targetHeight - f.scale * logicalHeight) / 2.0;
+    return f;
+}
 
 QtCanvas::QtCanvas(QPainter& painter, const GlyphFonts& glyphFonts) : painter_(painter), glyphFonts_(glyphFonts) {
     painter_.setRenderHint(QPainter::Antialiasing, true);

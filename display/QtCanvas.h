@@ -52,4 +52,13 @@ private:
 
 QColor ToQColor(Colour c);
 
+// The uniform scale and offset that fit a picture of logicalWidth x logicalHeight program
+// pixels into a target of the given size (in the painter's own units), centred.
+struct Fit {
+    double scale = 1.0;
+    double dx = 0.0;
+    double dy = 0.0;
+};
+Fit FitToSize(int logicalWidth, int logicalHeight, double targetWidth, double targetHeight);
+
 }  // namespace zori::display

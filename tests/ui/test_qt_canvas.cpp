@@ -179,3 +179,15 @@ TEST(QtCanvas, GlyphFontTextIsShownThroughTheTable) {
     QFontMetricsF fm(c.CurrentQFont());
     EXPECT_NEAR(fm.ascent() + fm.descent(), 26.0, 1.5);
 }
+
+TEST(QtCanvas, FitToSizeIsUniformAndCentred) {
+    Fit f = FitToSize(600, 400, 1200, 1000);  // width limits: scale 2, centred vertically
+    EXPECT_DOUBLE_EQ(f.scale, 2.0);
+    EXPECT_DOUBLE_EQ(f.dx, 0.0);
+    EXPECT_DOUBLE_EQ(f.dy, 100.0);
+    f = FitToSize(600, 400, 900, 400);  // height limits
+    EXPECT_DOUBLE_EQ(f.scale, 1.0);
+    EXPECT_DOUBLE_EQ(f.dx, 150.0);
+    f = FitToSize(600, 400, 0, 400);  // a collapsed widget draws unscaled rather than dividing by zero
+    EXPECT_DOUBLE_EQ(f.scale, 1.0);
+}
