@@ -191,3 +191,27 @@ TEST(QtCanvas, FitToSizeIsUniformAndCentred) {
     f = FitToSize(600, 400, 0, 400);  // a collapsed widget draws unscaled rather than dividing by zero
     EXPECT_DOUBLE_EQ(f.scale, 1.0);
 }
+
+TEST(QtCanvas, ArcRunsCounterclockwiseFromStartRayToEndRay) {
+    EnsureApp();
+    GlyphFonts fonts;
+    QImage img = White(70, 70);
+    {
+        QPainter p(&img);
+        QtCanvas c(p, fonts);
+        c.Arc({10, 10, 51, 51}, {60, 30}, {30, 0});  // from 3 o'clock up to 12 o'clock
+    }
+    // Circle through pixel centres around (30.5, 30.5), radius 20.
+    auto inkNear = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (qGray(img.pixel(x + dx, y + dy)) < 160) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkNear(44, 16));   // 45 degrees: on the arc
+    EXPECT_TRUE(inkNear(50, 28));   // just above 3 o'clock
+    EXPECT_TRUE(inkNear(32, 10));   // just right of 12 o'clock
+    EXPECT_FALSE(inkNear(16, 44));  // 225 degrees: the arc does not go round the other way
+    EXPECT_FALSE(inkNear(10, 33));  // 9 o'clock
+    EXPECT_FALSE(inkNear(30, 50));  // 6 o'clock
+}
