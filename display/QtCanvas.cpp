@@ -93,6 +93,7 @@ void QtCanvas::DrawLine(Point from, Point to) {
 }
 
 void QtCanvas::Ellipse(const Rect& box) {
+    if (box.right - box.left < 1 || box.bottom - box.top < 1) return;  // an empty box draws nothing
     ApplyPen();
     ApplyBrush();
     // The box's right and bottom edges lie outside the figure.
@@ -100,6 +101,7 @@ void QtCanvas::Ellipse(const Rect& box) {
 }
 
 void QtCanvas::Arc(const Rect& box, Point start, Point end) {
+    if (box.right - box.left < 1 || box.bottom - box.top < 1 || pen.style == PenStyle::Clear) return;
     ApplyPen();
     const double cx = (box.left + box.right) / 2.0;
     const double cy = (box.top + box.bottom) / 2.0;
