@@ -113,7 +113,7 @@ TEST(SettingsFiles, SyntheticFilesRoundTripByteExactly) {
             a.angle[static_cast<std::size_t>(i)] = RandomExt(rng, i + round + 3);
         }
         MinorNames m;
-        for (auto& s : m.text) s = RandomText(rng, kShortStringCapacity);
+        for (auto& s : m.text) s = RandomText(rng, kMinorNameCapacity);
         ConfRecord c = DecodeConfRecord(RandomBytes(rng, kConfWordCount * 4 + 32));
         c.DefaultTown = RandomText(rng, kDefaultTownCapacity);
 
