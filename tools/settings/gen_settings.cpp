@@ -130,7 +130,7 @@ AspectData ReadAspects(const std::string& path) {
         if (i >= kMainAspectCount) {
             // "fraction=angle" and a closing degree sign, which the grid leaves out.
             std::string text = r[1] + "=" + AngleText(k, n) + "\xB0";
-            if (text.size() > kShortStringCapacity) Fail(where + ": name too long");
+            if (text.size() > kMinorNameCapacity) Fail(where + ": name too long");
             d.names.text[static_cast<std::size_t>(MinorNameIndex(static_cast<int>(i)))] = text;
         }
     }
