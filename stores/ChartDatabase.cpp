@@ -335,6 +335,8 @@ void AppendChart(const std::string& dir, DatabaseState& st, const std::string& i
         }
         if (taken) slot = After(top);
     }
+    if (slot.file > kMaxEntries)  // only a damaged entry can point this far
+        throw IoError(names, "append", "the entries point to file " + std::to_string(slot.file));
 
     Bytes emptyInfo = EncodeInfo("");
     WriteSlot(RecordFile(DataPath(dir, prefix, slot.file), kDataRecordSize), slot.record,
@@ -426,27 +428,38 @@ std::vector<std::string> ListofNames(const std::string& dir, const std::string& 
     return items;
 }
 
-std::vector<std::string> ShowOrdinaryList(const std::string& dir, DatabaseState& st, int& selected) {
-    std::vector<std::string> items = ListofNames(dir, kOrdinaryPrefix, st);
-    selected = -1;
+ChartList ShowOrdinaryList(const std::string& dir, DatabaseState& st) {
+    ChartList list;
+    list.items = ListofNames(dir, kOrdinaryPrefix, st);
     if (!st.currentName.name.empty()) {
-        LoadCurrent(dir, kOrdinaryPrefix, st);
-        st.current = st.loaded;
-        st.horaryMode = 0;  // the chart on show is an ordinary one: storing goes there
-        st.newHorary = false;
+        try {
+            LoadCurrent(dir, kOrdinaryPrefix, st);
+            st.current = st.loaded;
+            st.horaryMode = 0;  // the chart on show is an ordinary one: storing goes there
+            st.newHorary = false;
+            list.loaded = true;
+        } catch (const IoError& e) {
+            list.error = e.what();
+        }
     }
-    if (!items.empty()) selected = FindNameItem(items, st.currentName.name);
-    return items;
+    if (!list.items.empty()) list.selected = FindNameItem(list.items, st.currentName.name);
+    return list;
 }
 
-std::vector<std::string> ShowHoraryList(const std::string& dir, DatabaseState& st, const std::string& town,
-                                        const Moment& now) {
+ChartList ShowHoraryList(const std::string& dir, DatabaseState& st, const std::string& town, const Moment& now) {
+    ChartList list;
     OpenDatabase(dir, kHoraryPrefix, st, town, now);
-    LoadCurrent(dir, kHoraryPrefix, st);
-    st.current = st.loaded;
+    try {
+        LoadCurrent(dir, kHoraryPrefix, st);
+        st.current = st.loaded;
+        st.newHorary = false;
+        list.loaded = true;
+    } catch (const IoError& e) {
+        list.error = e.what();
+    }
     st.horaryMode = 1;
-    st.newHorary = false;
-    return ListofNames(dir, kHoraryPrefix, st);
+    list.items = ListofNames(dir, kHoraryPrefix, st);
+    return list;
 }
 
 void ChooseEntry(const std::string& dir, const std::string& prefix, const std::string& item, DatabaseState& st) {
