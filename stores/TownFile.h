@@ -22,6 +22,9 @@ inline constexpr std::size_t kTownNameCapacity = 31;
 // A chart's place fields hold 30 characters: a town named longer could never be found from one,
 // so names the program writes itself are cut to this.
 inline constexpr std::size_t kPlaceCapacity = 30;
+// The town the shipped settings name as the default town ("МОСКВА"): the default chart of a new
+// database is placed there, so the shipped town file must hold it.
+inline constexpr const char* kShippedDefaultTown = "\xCC\xCE\xD1\xCA\xC2\xC0";
 // A longitude above 360 marks a town that was not found; the search sets this value.
 inline constexpr Ext kUnknownLongitude = 400;
 
