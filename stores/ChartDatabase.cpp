@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/counting.h"
 #include "engine/cp1251.h"
@@ -78,11 +79,23 @@ NameEntry CheckedEntry(const NameEntry& e, const std::string& names) {
 // The name file rebuilt from the data files (it was missing or empty while charts exist).
 // Missing info records are added empty so every entry points at a whole chart.
 int RebuildNames(const std::string& dir, const std::string& prefix) {
+    // Every data file of the prefix, whatever numbers are missing between them.
+    int top = 0;
+    std::error_code ec;
+    std::string stem = "data" + prefix;
+    for (const auto& f : std::filesystem::directory_iterator(dir.empty() ? "." : dir, ec)) {
+        std::string n = f.path().filename().string();
+        if (n.size() <= stem.size() + 4 || n.compare(0, stem.size(), stem) != 0 || n.substr(n.size() - 4) != ".dta")
+            continue;
+        std::string digits = n.substr(stem.size(), n.size() - stem.size() - 4);
+        if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        top = std::max(top, std::stoi(digits));
+    }
     std::vector<Bytes> entries;
     Bytes emptyInfo = EncodeInfo("");
-    for (int f = 1;; ++f) {
+    for (int f = 1; f <= top; ++f) {
         RecordFile data(DataPath(dir, prefix, f), kDataRecordSize);
-        if (!data.exists()) break;
+        if (!data.exists()) continue;
         std::vector<Bytes> recs = WholeRecords(data.path(), kDataRecordSize);
         RecordFile info(InfoPath(dir, prefix, f), kInfoRecordSize);
         for (std::size_t r = 0; r < recs.size(); ++r) {
@@ -423,6 +436,7 @@ std::vector<std::string> ListofNames(const std::string& dir, const std::string& 
         }
         st.currentFile = st.currentName.file;
     }
+    st.listPrefix = prefix;
     std::stable_sort(items.begin(), items.end(), NameItemLess);
     st.currentRecord = st.currentName.record;
     return items;

@@ -65,6 +65,7 @@ struct DatabaseState {
     std::string info;       // the current info text
     DataRecord loaded;      // the record last read from a file
     DataRecord current;     // the chart being edited and cast
+    std::string listPrefix; // the database whose name file filled the list last
 
     std::string prefix() const { return horaryMode == 1 ? kHoraryPrefix : kOrdinaryPrefix; }
 };
@@ -146,7 +147,7 @@ ChartList ShowOrdinaryList(const std::string& dir, DatabaseState& st);
 // it; storing then goes to the horary database.
 ChartList ShowHoraryList(const std::string& dir, DatabaseState& st, const std::string& defaultTown, const Moment& now);
 
-// Choosing an item of the list filled from the database of `prefix`: the entry, its info text
+// Choosing an item of the list filled from the database of `prefix` (`listPrefix`): the entry, its info text
 // and its record become current (`loaded` and `current`); `currentEntry`, `currentFile`,
 // `currentRecord` follow it and storing goes to that database; a lower-case or Cyrillic event
 // index "b"/"И"/"и" becomes "B". The new-horary flag is cleared.

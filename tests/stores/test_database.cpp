@@ -406,12 +406,19 @@ TEST_F(Database, DamagedFilesGiveAnErrorOrARecoveryNeverALostChart) {
                                          Chart(i).name);
     EXPECT_EQ(again.currentName.name, Chart(3).name);
 
-    // 4. The name file gone altogether: the same recovery instead of a new empty database.
+    // 4. The name file gone altogether: the same recovery instead of a new empty database,
+    // also for charts in a later file when the first one is gone too.
+    std::filesystem::rename(path("data1.dta"), path("data3.dta"));
+    std::filesystem::rename(path("info1.dta"), path("info3.dta"));
     std::filesystem::remove(path("names.dta"));
     DatabaseState third;
     OpenDatabase(dir, kOrdinaryPrefix, third, W("МОСКВА"), kNow);
     EXPECT_EQ(CountEntries(dir, kOrdinaryPrefix), 5);
+    NameEntry fifth = ReadEntry(dir, kOrdinaryPrefix, 5);
+    EXPECT_EQ(fifth.file, 3);
     ExpectChart(kOrdinaryPrefix, 5, Chart(5), "");
+    ExpectChart(kOrdinaryPrefix, 4, Chart(4), "back");
+    EXPECT_FALSE(exists("data1.dta"));
 }
 
 TEST_F(Database, AnInterruptedStoreLeavesNoDanglingNameAndTheNextStoreIsClean) {
