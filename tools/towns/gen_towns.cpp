@@ -4,9 +4,9 @@
 // Names are Russian, upper case, cp1251, at most 30 characters (the place fields of a chart
 // hold 30, so a longer town name could never be typed into one). Letters that the Russian
 // keyboard lacks (Ukrainian, Tajik) become their Russian counterparts and Ё is written Е;
-// towns without any Cyrillic name get a Russian transcription of their Latin name. Towns sharing a name keep
-// the most populous under the plain name; the others are told apart by their country or by
-// the nearest regional centre in brackets, e.g. "ЛЕСНОЙ (ПЕРМЬ)".
+// towns without any Cyrillic name get a Russian transcription of their Latin name. Towns
+// sharing a name keep the most populous under the plain name; the others are told apart by
+// their country or by the nearest regional centre in brackets, e.g. "ЗАРЕЧНЫЙ (ПЕНЗА)".
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
