@@ -1,6 +1,8 @@
 #include "stores/ChartDatabase.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -61,6 +63,18 @@ void WriteSlot(const RecordFile& f, int r, const Bytes& rec, const Bytes* pad) {
         for (; n < k; ++n) f.append(*pad);
     }
     f.write(k, rec);
+}
+
+// Fails before anything is written when one of a store's files cannot be opened for writing
+// (read-only, replaced by a folder, locked), so a store is not left half done for that reason.
+void CheckWritable(const std::string& path) {
+    if (!FileExists(path)) {
+        if (std::filesystem::exists(path)) throw IoError(path, "open for writing", "not a regular file");
+        return;  // made by the store
+    }
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    if (!f) throw IoError(path, "open for writing", std::strerror(errno));
+    std::fclose(f);
 }
 
 struct Slot {
@@ -351,6 +365,8 @@ void AppendChart(const std::string& dir, DatabaseState& st, const std::string& i
     if (slot.file > kMaxEntries)  // only a damaged entry can point this far
         throw IoError(names, "append", "the entries point to file " + std::to_string(slot.file));
 
+    for (const std::string& p : {DataPath(dir, prefix, slot.file), InfoPath(dir, prefix, slot.file), names})
+        CheckWritable(p);
     Bytes emptyInfo = EncodeInfo("");
     WriteSlot(RecordFile(DataPath(dir, prefix, slot.file), kDataRecordSize), slot.record,
               EncodeDataRecord(st.current), nullptr);
@@ -376,6 +392,8 @@ bool OverwriteChart(const std::string& dir, DatabaseState& st, const std::string
         throw IoError(names, "write entry " + std::to_string(st.currentEntry),
                       "the name file holds " + std::to_string(m) + " entries");
     NameEntry e = CheckedEntry(ReadEntry(dir, prefix, st.currentEntry), names);
+    for (const std::string& p : {DataPath(dir, prefix, e.file), InfoPath(dir, prefix, e.file), names})
+        CheckWritable(p);
     Bytes emptyInfo = EncodeInfo("");
     WriteSlot(RecordFile(DataPath(dir, prefix, e.file), kDataRecordSize), e.record, EncodeDataRecord(st.current),
               nullptr);

@@ -421,6 +421,28 @@ TEST_F(Database, DamagedFilesGiveAnErrorOrARecoveryNeverALostChart) {
     EXPECT_FALSE(exists("data1.dta"));
 }
 
+TEST_F(Database, AStoreThatFailsMidwayListsNothingNew) {
+    DatabaseState st = Make(3);
+    Bytes names = bytes("names.dta"), data = bytes("data1.dta");
+    // The info file cannot be written: nothing is written, above all no name.
+    std::filesystem::rename(path("info1.dta"), path("info1.keep"));
+    std::filesystem::create_directory(path("info1.dta"));
+    st.current = Chart(4);
+    EXPECT_THROW(AppendChart(dir, st, Info(4)), IoError);
+    EXPECT_EQ(bytes("names.dta"), names);
+    EXPECT_EQ(st.currentEntry, 3);
+    st.currentEntry = 2;
+    EXPECT_THROW(OverwriteChart(dir, st, "x"), IoError);
+    EXPECT_EQ(bytes("names.dta"), names);
+    EXPECT_EQ(bytes("data1.dta"), data);
+    std::filesystem::remove(path("info1.dta"));
+    std::filesystem::rename(path("info1.keep"), path("info1.dta"));
+    AppendChart(dir, st, Info(4));
+    EXPECT_EQ(CountEntries(dir, kOrdinaryPrefix), 4);
+    EXPECT_EQ(RecordFile(path("data1.dta"), 230).count(), 4u);
+    for (int i = 1; i <= 4; ++i) ExpectChart(kOrdinaryPrefix, i, Chart(i), Info(i));
+}
+
 TEST_F(Database, AnInterruptedStoreLeavesNoDanglingNameAndTheNextStoreIsClean) {
     DatabaseState st = Make(3);
     // Interrupted after the data record: one record nobody points to, no info, no name.
