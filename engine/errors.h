@@ -24,6 +24,9 @@ class ConvertError : public std::runtime_error {
 public:
     explicit ConvertError(std::string text)
         : std::runtime_error("'" + text + "' is not a valid integer value"), text_(std::move(text)) {}
+    // The same for another kind of number ("floating point").
+    ConvertError(std::string text, const std::string& kind)
+        : std::runtime_error("'" + text + "' is not a valid " + kind + " value"), text_(std::move(text)) {}
     const std::string& text() const { return text_; }
 
 private:

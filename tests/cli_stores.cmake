@@ -1,0 +1,32 @@
+# zori towns / db: output and exit codes, in a fresh working folder.
+function(run expect_rc expect_out)
+  execute_process(COMMAND ${ZORI} ${ARGN} WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expect_rc)
+    message(FATAL_ERROR "zori ${ARGN}: exit ${rc}, expected ${expect_rc}; stderr: ${err}")
+  endif()
+  if(NOT "${expect_out}" STREQUAL "" AND NOT out MATCHES "${expect_out}")
+    message(FATAL_ERROR "zori ${ARGN}: output '${out}' does not match '${expect_out}'")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+run(0 "\"found\": true, \"index\": [0-9]+, \"longitude\": 37.61556, \"latitude\": 55.75222" towns find "  МОСКВА " --data ${DATA})
+run(0 "\"found\": false" towns find москва --data ${DATA})
+run(1 "" towns find МОСКВА)  # no town file in the working folder
+run(2 "" towns lookup МОСКВА --data ${DATA})
+run(1 "" db list)  # no database here: an error, and none is created
+if(EXISTS ${WORK}/names.dta)
+  message(FATAL_ERROR "zori db list created a database")
+endif()
+run(0 "\"entries\": 1" db init)
+run(0 "\"entries\": 1" db init --horary --town ТУЛА)
+run(0 "\"item\": \"name    0\", \"entry\": 1, \"name\": \"name\", \"file\": 1, \"record\": 1" db list)
+run(0 "\"item\": \"horar    0\"" db list --horary)
+run(0 "\"sex\": \"М\", .*\"birth_zone\": \"\\+0300\", \"birth_place\": \"МОСКВА\".*\"info\": \"информация\"" db show 1)
+run(0 "\"sex\": \"0\", .*\"birth_place\": \"ТУЛА\"" db show 1 --horary)
+run(1 "" db show 2)
+run(2 "" db show 0)
+run(2 "" db show x)
+file(REMOVE_RECURSE ${WORK})
