@@ -89,13 +89,17 @@ Ext SiderealTimeAt0h(Ext days, Ext t1900) {
 
 void EquatorialToEcliptic(const Obliquity& o, Ext ra, Ext dec, Ext& lon, Ext& lat) {
     // The rotation about the equinox in its direct form: the quadrant comes from atan2, so
-    // the points near the poles and those at RA 0h or 12h exactly come out right too.
-    Ext sa = std::sin(ra), ca = std::cos(ra), sd = std::sin(dec), cd = std::cos(dec);
-    lon = N360(std::atan2(sa * cd * o.cosEps + sd * o.sinEps, ca * cd) * kRadToDeg);
-    Ext s = sd * o.cosEps - cd * o.sinEps * sa;
+    // the points near the poles and those at RA 0h or 12h exactly come out right too. Double
+    // precision (1e-10 arc second) is ample here and keeps the 228 catalogue places of every
+    // cast cheap.
+    double r = static_cast<double>(ra), d = static_cast<double>(dec);
+    double se = static_cast<double>(o.sinEps), ce = static_cast<double>(o.cosEps);
+    double sa = std::sin(r), ca = std::cos(r), sd = std::sin(d), cd = std::cos(d);
+    lon = N360(static_cast<Ext>(std::atan2(sa * cd * ce + sd * se, ca * cd)) * kRadToDeg);
+    double s = sd * ce - cd * se * sa;
     if (s > 1) s = 1;
     if (s < -1) s = -1;
-    lat = std::asin(s) * kRadToDeg;
+    lat = static_cast<Ext>(std::asin(s)) * kRadToDeg;
 }
 
 HouseResult HousesAt(const ChartPositions& c, const GeoPlace& place, int system) {
@@ -213,9 +217,10 @@ ChartPositions ComputeChart(ChartContext& ctx, const GeoPlace& birth, const GeoP
     // 3-4. Sidereal time, obliquity, houses of the birth place.
     c.s0 = SiderealTimeAt0h(c.days, c.t1900);
     c.obliquity = Obliquity::FromRadians(MeanObliquity(c.year));
-    HouseResult h = HousesAt(c, birth, ctx.houseSystem);
-    c.phiPrime = h.phiPrime;
-    c.lst = h.lst;
+    // The birth cusps themselves are computed once the moment is final (step 13).
+    c.phiPrime = GeocentricLatitude(birth.lat) * kDegToRad;
+    c.lst = c.ut * kSiderealRate + c.s0 + birth.lon / 15;
+    Normalise(c.lst, 24, 0);
     // 5-6. Positions at JD and JD + 0.1; speeds.
     PositionTable second{};
     ctx.positions(c.positions, c.jd);
@@ -266,7 +271,7 @@ ChartPositions ComputeChart(ChartContext& ctx, const GeoPlace& birth, const GeoP
     if (AngularDistance(c.positions[10].lon, c.positions[9].lon) > 90) c.speeds[10].lon = -c.speeds[10].lon;
     for (int i = 0; i <= 12; ++i) c.positions[i].lon = N360(c.positions[i].lon);
     // 13. Cusps of the birth place.
-    h = HousesAt(c, birth, ctx.houseSystem, utForHouses);
+    HouseResult h = HousesAt(c, birth, ctx.houseSystem, utForHouses);
     c.cusps = h.cusps;
     if (correcting) c.lst = h.lst;
     // 14. Day flag and significators.
