@@ -7,6 +7,9 @@
 #include "cli/json.h"
 #include "engine/chart.h"
 #include "engine/cp1251.h"
+#include "aspects/tables.h"
+#include "stores/ChartDatabase.h"
+#include "stores/TownFile.h"
 
 namespace zori::cli {
 namespace {
@@ -59,6 +62,17 @@ private:
     std::string path_;
 };
 
+void ReadArguments(const Args& a, DataRecord& rec, GeoPlace& birth, GeoPlace& residence, GeoPlace& event);
+int PrintChart(DataRecord& rec, const GeoPlace& birth, const GeoPlace& residence, const GeoPlace& event,
+               int houseSystem, const std::string& data);
+
+// The house system the working folder starts with ("hsystem.dta"), or the fallback.
+int LoadHouseSystemOr(const std::string& dir, int fallback) {
+    std::string path = JoinPath(dir, "hsystem.dta");
+    if (!FileExists(path)) return fallback;
+    return LoadHouseSystem(path);
+}
+
 std::string Pair(const EclipticPos& p) { return "[" + JsonNumber(p.lon) + ", " + JsonNumber(p.lat) + "]"; }
 
 template <class T>
@@ -68,14 +82,60 @@ std::string Cusps(const T& t) {
     return s + "]";
 }
 
+// A stored chart of the working folder: its places come from the town file there.
+int StoredChart(const Args& a, DataRecord& rec, GeoPlace& birth, GeoPlace& residence, GeoPlace& event,
+                const std::string& data) {
+    long double k = a.number("entry");
+    std::string prefix = a.has("horary") ? kHoraryPrefix : kOrdinaryPrefix;
+    int count = CountEntries(data, prefix);
+    if (k < 1 || k > count || k != static_cast<int>(k))
+        throw UsageError("--entry must be 1.." + std::to_string(count) + " (entries of the " +
+                         (prefix.empty() ? "ordinary" : "horary") + " database)");
+    NameEntry e = ReadEntry(data, prefix, static_cast<int>(k));
+    rec = ReadChart(data, prefix, e, nullptr);
+    PlaceState places;
+    ResolvePlaces(data, rec, places);
+    if (places.anyUnknown()) {
+        int f = places.firstUnknown();
+        const std::string& name = f == kBirthPlaceFlag ? rec.birthPlace : f == kEventPlaceFlag ? rec.event.place : rec.residence;
+        throw IoError(TownPath(data), "find town", "\"" + Cp1251ToUtf8(Trim(name)) + "\" is not in the town file");
+    }
+    birth = {places.birth.longitude, places.birth.latitude};
+    residence = {places.residence.longitude, places.residence.latitude};
+    event = {places.event.longitude, places.event.latitude};
+    return 0;
+}
+
 int Chart(const Args& a) {
     DataRecord rec;
+    // A stored chart lives in a working folder (the current one unless told); a chart from
+    // arguments needs only the theory files.
+    std::string data = a.get("data", a.has("entry") ? std::string(".") : DefaultDataDir());
+    if (data.empty()) throw UsageError("--data needs a folder");
+    GeoPlace birth, residence, event;
+    int houseSystem = 1;
+    if (a.has("entry")) {
+        StoredChart(a, rec, birth, residence, event, data);
+        houseSystem = LoadHouseSystemOr(data, 1);
+    } else {
+        houseSystem = 0;
+        ReadArguments(a, rec, birth, residence, event);
+    }
+    if (a.has("system")) {
+        long double sys = a.number("system");
+        if (sys != 0 && sys != 1 && sys != 2 && sys != 3) throw UsageError("--system must be 0, 1, 2 or 3");
+        houseSystem = static_cast<int>(sys);
+    }
+    return PrintChart(rec, birth, residence, event, houseSystem, data);
+}
+
+void ReadArguments(const Args& a, DataRecord& rec, GeoPlace& birth, GeoPlace& residence, GeoPlace& event) {
     rec.birthDate = a.required("date");
     rec.birthTime = a.required("time");
     rec.birthZone = a.required("zone");
     CheckMoment("", rec.birthDate, rec.birthTime, rec.birthZone);
-    GeoPlace birth = Place(a, "lon", "lat", nullptr);
-    GeoPlace residence = Place(a, "res-lon", "res-lat", &birth);
+    birth = Place(a, "lon", "lat", nullptr);
+    residence = Place(a, "res-lon", "res-lat", &birth);
     rec.birthPlace = "birth";
     rec.residence = (residence.lon == birth.lon && residence.lat == birth.lat) ? "birth" : "residence";
 
@@ -93,7 +153,7 @@ int Chart(const Args& a) {
     if (index.size() != 1 || !(index[0] == 'N' || index[0] == 'B' || (index[0] >= '0' && index[0] <= '9')))
         throw UsageError("--event-index must be N, B or a digit 0..9");
     rec.event.index = index[0];
-    GeoPlace event = birth;
+    event = birth;
     if (rec.event.index != 'N') {
         rec.event.date = a.required("event-date");
         rec.event.time = a.required("event-time");
@@ -103,18 +163,16 @@ int Chart(const Args& a) {
         if (event.lon < -180 || event.lon > 180) throw UsageError("--event-lon must be within -180..180");
     }
     rec.event2 = rec.event;
+}
 
-    long double sys = a.number("system", 0);
-    if (sys != 0 && sys != 1 && sys != 2 && sys != 3) throw UsageError("--system must be 0, 1, 2 or 3");
-    std::string data = a.get("data", DefaultDataDir());
-    if (data.empty()) throw UsageError("--data needs a folder");
-
+int PrintChart(DataRecord& rec, const GeoPlace& birth, const GeoPlace& residence, const GeoPlace& event,
+               int houseSystem, const std::string& data) {
     TempFolder tmp;
     Ephemeris eph(data, tmp.path());
     ChartContext ctx;
     UseEphemeris(ctx, eph);
     LoadChartCatalogues(ctx, data);
-    ctx.houseSystem = static_cast<int>(sys);
+    ctx.houseSystem = houseSystem;
     ChartPositions c = ComputeChart(ctx, birth, residence, event, rec);
 
     std::string s = "{";
@@ -125,6 +183,7 @@ int Chart(const Args& a) {
          ", \"days\": " + JsonNumber(c.days) + ", \"t1900\": " + JsonNumber(c.t1900) +
          ", \"s0\": " + JsonNumber(c.s0) + ", \"lst\": " + JsonNumber(c.lst) +
          ", \"eps\": " + JsonNumber(c.obliquity.eps) + ", \"phiPrime\": " + JsonNumber(c.phiPrime);
+    s += ", \"name\": " + JsonString(Cp1251ToUtf8(rec.name)) + ", \"houseSystem\": " + std::to_string(houseSystem);
     s += ", \"birthDate\": " + JsonString(Cp1251ToUtf8(rec.birthDate)) +
          ", \"birthTime\": " + JsonString(Cp1251ToUtf8(rec.birthTime));
     s += ", \"objects\": [";
@@ -148,7 +207,8 @@ int Chart(const Args& a) {
 Registrar r("chart",
             "--date DDMM+YYYY --time HHMMSS --zone +HHMM --lon DEG --lat DEG [--res-lon DEG --res-lat DEG] "
             "[--system 0..3] [--sex М|Ж|0] [--event-index N|B|0..9 --event-date DDMM+YYYY --event-time HHMMSS "
-            "--event-zone +HHMM --event-lon DEG] [--data DIR] [--json]",
+            "--event-zone +HHMM --event-lon DEG] [--data DIR] [--json]\n"
+            "  zori chart --entry K [--horary] [--system 0..3] [--data WORKING_FOLDER] [--json]",
             Chart);
 
 }  // namespace

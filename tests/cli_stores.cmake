@@ -29,4 +29,14 @@ run(0 "\"sex\": \"0\", .*\"birth_place\": \"ТУЛА\"" db show 1 --horary)
 run(1 "" db show 2)
 run(2 "" db show 0)
 run(2 "" db show x)
+
+# A stored chart cast from the working folder: its places come from the town file there.
+file(GLOB _shipped ${DATA}/*)
+file(COPY ${_shipped} DESTINATION ${WORK})
+run(0 "\"name\": \"name\", \"houseSystem\": 1, .*\"objects\": \\[\\{\"n\": 0, \"lon\": " chart --entry 1)
+run(0 "\"houseSystem\": 0, " chart --entry 1 --system 0)
+run(0 "\"name\": \"horar\"" chart --entry 1 --horary)
+run(2 "" chart --entry 2)
+file(WRITE ${WORK}/geo.dta "")  # the chart's town is gone: a clear error, nothing printed
+run(1 "" chart --entry 1)
 file(REMOVE_RECURSE ${WORK})
