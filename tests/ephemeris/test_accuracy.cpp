@@ -41,7 +41,7 @@ struct MaxDiff {
     }
     void Print(const char* what) const {
         std::printf("%s:", what);
-        for (int n : kObjects) std::printf(" %s %.5f\"", kNames[n], v[n]);
+        for (int n : kObjects) std::printf(" %s %.2e\"", kNames[n], v[n]);
         std::printf("\n");
     }
 };
@@ -79,8 +79,12 @@ TEST(FastEvaluation, AgreesWithPlainEvaluation) {
     Ephemeris fast(kData, OutDir()), plain(kData, OutDir());
     plain.SetPlainEvaluation(true);
     MaxDiff m;
+    // Pairs 0.1 day apart, as a chart asks for them: the second reuses the first's expansion.
     std::vector<Ext> dates = {2451545.0L, 2451545.1L, 625000.5L, 3000000.25L, 1721425.5L};
-    for (int i = 0; i < 200; ++i) dates.push_back(2305447.5L + i * 1460.11L);
+    for (int i = 0; i < 120; ++i) {
+        dates.push_back(2305447.5L + i * 2433.11L);
+        dates.push_back(dates.back() + 0.1L);
+    }
     for (Ext jd : dates) {
         PositionTable a{}, b{};
         EvalEphemeris(fast, a, jd);

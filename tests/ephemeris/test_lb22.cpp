@@ -176,6 +176,16 @@ TEST_F(TheoryFolder, PlutoFarOutsideItsRangeStaysNearTheReference) {
         if (d > kPi) d = 2 * kPi - d;
         EXPECT_LE(d, kPi / 2 + 1e-12L) << jd;
     }
+    // Absurd moments give meaningless positions, but the call returns at once (whole turns are
+    // reduced exactly instead of stepped through) and the heliocentric rule still holds.
+    for (Ext jd : {-1e9L, 1e10L}) {
+        EvalEphemeris(e, t, jd);
+        Ext d = std::fabs(e.plutoPrecessedLon - e.plutoReference);
+        d = std::fmod(d, 360.0L);
+        if (d > 180) d = 360 - d;
+        if (d > 90) d = 180 - d;  // turned by the rule
+        EXPECT_LE(d, 90) << jd;
+    }
     // The rule itself: a precessed longitude more than 90 degrees away is turned by 180.
     e.eta = e.p = 0;
     e.bigPi = 3.0521686847819316L;
