@@ -154,6 +154,26 @@ TEST(TheoryAccuracy, PublishedExamples) {
     EXPECT_NEAR(full.moonLon, 133.162655L, 0.00001L);
     EXPECT_NEAR(full.moonLat, -3.229126L, 0.000001L);
     EXPECT_NEAR(full.moonDist, 368409.7L, 0.1L);
+
+    // Apparent places from the whole driver (light time, nutation), complete series. The
+    // examples use the full nutation and the FK5 correction, so a few tenths of an arc second
+    // are expected; the Venus example was computed from the book's abridged series.
+    struct Apparent {
+        Ext jd;
+        int object;
+        Ext lon, lat, tolArcsec;
+    };
+    const Apparent places[] = {
+        {2448908.5L, 9, 199.0L + 54.0L / 60 + 21.818L / 3600, 0.0002L, 0.2L},  // Sun, 25.b
+        {2448976.5L, 6, 313.08102L, -2.08474L, 2.0L},                          // Venus, 33.a
+        {2448724.5L, 8, 133.167265L, -3.229126L, 0.2L},                        // Moon, 47.a
+    };
+    for (const Apparent& a : places) {
+        PositionTable t{};
+        EvalEphemeris(full, t, a.jd);
+        EXPECT_LT(Arcsec(t[a.object].lon, a.lon), a.tolArcsec) << kNames[a.object];
+        EXPECT_LT(Arcsec(t[a.object].lat, a.lat), a.tolArcsec) << kNames[a.object];
+    }
 }
 
 }  // namespace
