@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -59,13 +61,14 @@ Ext IntoPeriod(Ext v, Ext period) {
 
 struct Stamp {
     bool valid = false;
+    bool racy = false;  // modified so recently that a later change could keep the same times
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
     time_t mtime = 0, ctime = 0;
     long mtimeNs = 0, ctimeNs = 0;
     bool operator==(const Stamp& o) const {
-        return valid && o.valid && dev == o.dev && ino == o.ino && size == o.size && mtime == o.mtime &&
+        return valid && o.valid && !racy && dev == o.dev && ino == o.ino && size == o.size && mtime == o.mtime &&
                mtimeNs == o.mtimeNs && ctime == o.ctime && ctimeNs == o.ctimeNs;
     }
 };
@@ -83,6 +86,11 @@ Stamp StatOrThrow(const std::string& path) {
     s.mtimeNs = st.st_mtim.tv_nsec;
     s.ctime = st.st_ctim.tv_sec;
     s.ctimeNs = st.st_ctim.tv_nsec;
+    // File-system clocks are coarse: a file rewritten within the same tick keeps its times.
+    // A file changed in the last two seconds is therefore parsed again at the next check.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    s.racy = now.tv_sec - std::max(s.mtime, s.ctime) < 2;
     return s;
 }
 

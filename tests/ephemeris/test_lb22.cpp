@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -127,6 +128,20 @@ TEST_F(TheoryFolder, MissingAndChangedFilesAreNoticedBetweenEvaluations) {
     EXPECT_NEAR(b[5].lon, c[5].lon, 1e-9L);
     EXPECT_GT(std::fabs(b[5].lon - a[5].lon), 1.0L);
     EXPECT_EQ(b[3].lon, a[3].lon);  // Saturn unchanged
+
+    // Rewritten in place, same size and same file: the amplitude becomes 2 radians.
+    {
+        std::FILE* f = std::fopen(Path("4l.tin").c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        Bytes rec = Term(1, 2e8L, 0, 0);
+        ASSERT_EQ(std::fwrite(rec.data(), 1, rec.size(), f), rec.size());
+        std::fclose(f);
+    }
+    PositionTable d{}, d2{};
+    EvalEphemeris(e, d, 2460000.5L);
+    EvalEphemeris(fresh, d2, 2460000.5L);
+    EXPECT_NEAR(d[5].lon, d2[5].lon, 1e-9L);
+    EXPECT_GT(std::fabs(d[5].lon - b[5].lon), 1.0L);
 }
 
 TEST_F(TheoryFolder, DriverEdgeCases) {
