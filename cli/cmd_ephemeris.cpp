@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,7 @@ private:
 
 int EphemerisCmd(const Args& a) {
     Ext jd = a.number("jd");
+    if (!std::isfinite(jd)) throw UsageError("--jd must be a finite number");
     std::string data = a.get("data", DefaultDataDir());
     if (data.empty()) throw UsageError("--data needs a folder");
     PositionTable table{};
