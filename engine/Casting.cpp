@@ -75,4 +75,25 @@ void ShowVariant(ChartState& st, bool natal) {
     st.shownCusps = natal ? st.working.natalCusps : st.working.localCusps;
 }
 
+
+
+CuspTable CuspsForAscendant(const ChartPositions& c, const GeoPlace& place, int system, Ext ascendant) {
+    Obliquity o = Obliquity::FromRadians(MeanObliquity(c.year));
+    Ext phi = GeocentricLatitude(place.lat) * kDegToRad;
+    Ext asc;
+    Norm360(asc, ascendant);
+    if (std::optional<Ext> ramc = RAMCForAscendant(o, phi, asc)) return HousesForRAMC(c, place, system, *ramc);
+    CuspTable t{};
+    for (int k = 1; k <= 12; ++k) Norm360(t[k], asc + 30 * (k - 1));
+    return t;
+}
+
+void ThemeChart(ChartState& st, const PlaceState& places, int system, Ext ascendant, const DataRecord& currentRecord) {
+    GeoPlace birth{places.birth.longitude, places.birth.latitude};
+    GeoPlace residence{places.residence.longitude, places.residence.latitude};
+    std::array<Ext, 13> natal = ToCusps(CuspsForAscendant(st.computed, birth, system, ascendant));
+    std::array<Ext, 13> local = ToCusps(CuspsForAscendant(st.computed, residence, system, ascendant));
+    RestoreSnapshot(st, natal, local, currentRecord);
+}
+
 }  // namespace zori

@@ -50,4 +50,13 @@ void RestoreSnapshot(ChartState& st, const std::array<Ext, 13>& natalCusps, cons
 // Shows the natal or the local variant (the natal/local switch of the data panel).
 void ShowVariant(ChartState& st, bool natal);
 
+// Houses of the last cast chart for the moment at which `ascendant` (degrees) rises at the
+// place: the RAMC for that Ascendant, then the house system on it. Where the longitude never
+// rises (polar latitudes), the equal houses from it.
+CuspTable CuspsForAscendant(const ChartPositions& c, const GeoPlace& place, int system, Ext ascendant);
+
+// The theme chart: the natal and local houses for a chosen Ascendant at the birth place and
+// the residence, shown through RestoreSnapshot.
+void ThemeChart(ChartState& st, const PlaceState& places, int system, Ext ascendant, const DataRecord& currentRecord);
+
 }  // namespace zori

@@ -132,3 +132,24 @@ TEST_F(Casting, DayNightSignStaysWhileAForecastRingIsShown) {
     ASSERT_TRUE(CastCurrentChart(dir, ctx, st, conf, places, night, name));
     EXPECT_EQ(st.dayNight, -1);
 }
+
+TEST_F(Casting, ThemeChartPutsTheChosenLongitudeOnTheAscendant) {
+    DataRecord r = Record("MOSCOW", "NOVOSIBIRSK");
+    ASSERT_TRUE(CastCurrentChart(dir, ctx, st, conf, places, r, name));
+    // The chart's own Ascendant gives back its own houses.
+    GeoPlace moscow{37.6175L, 55.7508L};
+    CuspTable same = CuspsForAscendant(st.computed, moscow, kPlacidus, st.working.natalCusps[1]);
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_NEAR(static_cast<double>(same[k]), static_cast<double>(st.working.natalCusps[k]), 1e-6) << k;
+    // The Sun on the Ascendant, at both places.
+    Ext sun = st.working.positions[9];
+    ThemeChart(st, places, kPlacidus, sun, r);
+    EXPECT_NEAR(static_cast<double>(st.working.natalCusps[1]), static_cast<double>(sun), 1e-6);
+    EXPECT_NEAR(static_cast<double>(st.working.localCusps[1]), static_cast<double>(sun), 1e-6);
+    EXPECT_NE(st.working.natalCusps[10], st.working.localCusps[10]);
+    EXPECT_EQ(st.shownCusps, st.working.natalCusps);
+    EXPECT_EQ(st.natalTables.ObjectHouses[9][0], 1);  // the Sun is in the first house now
+    // Near the pole a longitude that never rises falls back to equal houses from it.
+    CuspTable polar = CuspsForAscendant(st.computed, GeoPlace{0, 89}, kPlacidus, 90);
+    for (int k = 1; k <= 12; ++k) EXPECT_TRUE(std::isfinite(static_cast<double>(polar[k])));
+}
