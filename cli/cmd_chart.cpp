@@ -14,24 +14,12 @@
 namespace zori::cli {
 namespace {
 
-bool Matches(const std::string& s, const char* pattern) {
-    // '#' digit, 's' sign, anything else literal
-    std::size_t n = std::char_traits<char>::length(pattern);
-    if (s.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        char p = pattern[i], c = s[i];
-        if (p == '#' && !(c >= '0' && c <= '9')) return false;
-        if (p == 's' && c != '+' && c != '-') return false;
-    }
-    return true;
-}
-
 void CheckMoment(const std::string& what, const std::string& date, const std::string& time, const std::string& zone) {
-    if (!Matches(date, "####s####")) throw UsageError("--" + what + "date must be DDMM+YYYY or DDMM-YYYY");
+    if (!MatchesPattern(date, "####s####")) throw UsageError("--" + what + "date must be DDMM+YYYY or DDMM-YYYY");
     int month = std::stoi(date.substr(2, 2));
     if (month < 1 || month > 12) throw UsageError("--" + what + "date: month must be 01..12");
-    if (!Matches(time, "######")) throw UsageError("--" + what + "time must be HHMMSS");
-    if (!Matches(zone, "s####")) throw UsageError("--" + what + "zone must be +HHMM or -HHMM");
+    if (!MatchesPattern(time, "######")) throw UsageError("--" + what + "time must be HHMMSS");
+    if (!MatchesPattern(zone, "s####")) throw UsageError("--" + what + "zone must be +HHMM or -HHMM");
 }
 
 GeoPlace Place(const Args& a, const std::string& lonName, const std::string& latName, const GeoPlace* fallback) {
@@ -43,24 +31,6 @@ GeoPlace Place(const Args& a, const std::string& lonName, const std::string& lat
     if (p.lat < -90 || p.lat > 90) throw UsageError("--" + latName + " must be within -90..90");
     return p;
 }
-
-// "lb.dat" is a by-product: it goes to a private temporary folder removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string base = (std::filesystem::temp_directory_path() / "zori-chart-XXXXXX").string();
-        if (::mkdtemp(base.data()) == nullptr) throw IoError(base, "create folder", "cannot create");
-        path_ = base;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 void ReadArguments(const Args& a, DataRecord& rec, GeoPlace& birth, GeoPlace& residence, GeoPlace& event);
 int PrintChart(DataRecord& rec, const GeoPlace& birth, const GeoPlace& residence, const GeoPlace& event,

@@ -1,13 +1,5 @@
 # zori houses / chart: output and exit codes.
-function(run expect_rc expect_out)
-  execute_process(COMMAND ${ZORI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL expect_rc)
-    message(FATAL_ERROR "zori ${ARGN}: exit ${rc}, expected ${expect_rc}; stderr: ${err}")
-  endif()
-  if(NOT "${expect_out}" STREQUAL "" AND NOT out MATCHES "${expect_out}")
-    message(FATAL_ERROR "zori ${ARGN}: output '${out}' does not match '${expect_out}'")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_run.cmake)
 
 set(_n "[-0-9.e]+")
 # Equal houses from the Ascendant at the equator with RAMC 0: Ascendant 90, MC 0.

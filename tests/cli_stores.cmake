@@ -1,14 +1,5 @@
 # zori towns / db: output and exit codes, in a fresh working folder.
-function(run expect_rc expect_out)
-  execute_process(COMMAND ${ZORI} ${ARGN} WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL expect_rc)
-    message(FATAL_ERROR "zori ${ARGN}: exit ${rc}, expected ${expect_rc}; stderr: ${err}")
-  endif()
-  if(NOT "${expect_out}" STREQUAL "" AND NOT out MATCHES "${expect_out}")
-    message(FATAL_ERROR "zori ${ARGN}: output '${out}' does not match '${expect_out}'")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_run.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
