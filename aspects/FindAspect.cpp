@@ -25,6 +25,9 @@ int ObjectClass(int object) {
 
 namespace {
 
+constexpr int kNodeClass = 13;
+constexpr int kMoon = 8;
+
 // Aspects whose orbs come from the pair table; the others have one fixed orb each.
 constexpr bool PairGoverned(int i) { return i == 0 || i == 2 || i == 3 || i == 4 || i == 6; }
 

@@ -15,9 +15,6 @@ namespace zori {
 // MC 18, any other number 19. Class 12 is never produced.
 int ObjectClass(int object);
 
-inline constexpr int kNodeClass = 13;
-inline constexpr int kMoon = 8;
-
 // One object as the detector sees it: number, longitude (degrees) and speed (degrees per
 // step, signed).
 struct AspectBody {

@@ -1,7 +1,5 @@
 #include "aspects/tables.h"
 
-#include <cctype>
-
 namespace zori {
 
 namespace {
@@ -28,7 +26,7 @@ std::string MinorFraction(const std::string& text) {
 
 std::string MinorAngle(const std::string& text) {
     auto eq = text.find('=');
-    if (eq == std::string::npos || text.size() < 1 || eq + 1 >= text.size()) return {};
+    if (eq == std::string::npos || eq + 1 >= text.size()) return {};
     return Trim(text.substr(eq + 1, text.size() - 1 - (eq + 1)));
 }
 
@@ -117,14 +115,14 @@ AspectAngles DecodeAspectAngles(const Bytes& b, const std::string& file) {
 
 Bytes EncodeMinorNames(const MinorNames& t) {
     RecordWriter w;
-    for (const auto& s : t.text) w.str(s, kShortStringCapacity);
+    for (const auto& s : t.text) w.str(s, kMinorNameCapacity);
     return w.take();
 }
 
 MinorNames DecodeMinorNames(const Bytes& b, const std::string& file) {
     RecordReader r(b, file);
     MinorNames t;
-    for (auto& s : t.text) s = r.str(kShortStringCapacity);
+    for (auto& s : t.text) s = r.str(kMinorNameCapacity);
     return t;
 }
 
@@ -184,13 +182,13 @@ int LoadHouseSystem(const std::string& path) {
     while (k < lines.size() && Trim(lines[k]).empty()) ++k;
     if (k == lines.size()) throw IoError(path, "read", "no house system number");
     long long n = StrToInt(Trim(lines[k]));
-    if (n < 0 || n >= kHouseSystemCount)
+    if (n < 0 || n >= kHouseSystemChoices)
         throw IoError(path, "read", "house system " + std::to_string(n) + " is not 0 to 3");
     return static_cast<int>(n);
 }
 
 void WriteHouseSystem(const std::string& path, int system) {
-    if (system < 0 || system >= kHouseSystemCount)
+    if (system < 0 || system >= kHouseSystemChoices)
         throw IoError(path, "write", "house system " + std::to_string(system) + " is not 0 to 3");
     WriteTextLines(path, {std::to_string(system)});
 }

@@ -16,7 +16,7 @@ inline constexpr int kClassCount = 21;   // object classes of ObjectClass, 0..20
 inline constexpr int kAspectCount = 65;  // aspect indexes 0..64; 0..6 the main aspects
 inline constexpr int kMainAspectCount = 7;
 inline constexpr int kMinorNameCount = 69;
-inline constexpr std::size_t kShortStringCapacity = 32;
+inline constexpr std::size_t kMinorNameCapacity = 32;
 
 // ---- ObjectOrbs: "ps.dta" / "ps0.dta", 378 bytes ----------------------------------------
 
@@ -86,7 +86,7 @@ struct BackColour {
 
 // ---- house system at start: "hsystem.dta", text ------------------------------------------
 // 0 Koch, 1 Placidus, 2 equal houses from the MC, 3 equal houses from the Ascendant.
-inline constexpr int kHouseSystemCount = 4;
+inline constexpr int kHouseSystemChoices = 4;
 
 // ---- the in-memory orb and aspect tables ------------------------------------------------
 // The working tables the detector and the wheel read, with the standard copies the settings

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,28 +11,9 @@
 namespace zori::cli {
 namespace {
 
-// "lb.dat" is a by-product nobody reads; the command must not depend on the data folder being
-// writable, nor leave files behind. It goes to --lbdat DIR when given (an error there fails
-// the command), otherwise to a private temporary folder removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string base = (std::filesystem::temp_directory_path() / "zori-ephemeris-XXXXXX").string();
-        if (::mkdtemp(base.data()) == nullptr) throw IoError(base, "create folder", "cannot create");
-        path_ = base;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 int EphemerisCmd(const Args& a) {
     Ext jd = a.number("jd");
+    if (!std::isfinite(jd)) throw UsageError("--jd must be a finite number");
     std::string data = a.get("data", DefaultDataDir());
     if (data.empty()) throw UsageError("--data needs a folder");
     PositionTable table{};

@@ -7,23 +7,11 @@
 namespace zori::cli {
 namespace {
 
-bool Matches(const std::string& s, const char* pattern) {
-    // '#' digit, 's' sign, anything else literal
-    std::size_t n = std::char_traits<char>::length(pattern);
-    if (s.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        char p = pattern[i], c = s[i];
-        if (p == '#' && !(c >= '0' && c <= '9')) return false;
-        if (p == 's' && c != '+' && c != '-') return false;
-    }
-    return true;
-}
-
 int Time(const Args& a) {
     std::string date = a.required("date"), time = a.required("time"), zone = a.required("zone");
-    if (!Matches(date, "####s####")) throw UsageError("--date must be DDMM+YYYY or DDMM-YYYY");
-    if (!Matches(time, "######")) throw UsageError("--time must be HHMMSS");
-    if (!Matches(zone, "s####")) throw UsageError("--zone must be +HHMM or -HHMM");
+    if (!MatchesPattern(date, "####s####")) throw UsageError("--date must be DDMM+YYYY or DDMM-YYYY");
+    if (!MatchesPattern(time, "######")) throw UsageError("--time must be HHMMSS");
+    if (!MatchesPattern(zone, "s####")) throw UsageError("--zone must be +HHMM or -HHMM");
     int month = std::stoi(date.substr(2, 2));
     if (month < 1 || month > 12) throw UsageError("--date: month must be 01..12");
     Ext jd = 0;
@@ -35,7 +23,7 @@ int Time(const Args& a) {
 int CalDate(const Args& a) {
     Ext jd = a.number("jd");
     std::string zone = a.required("zone");
-    if (!Matches(zone, "s####")) throw UsageError("--zone must be +HHMM or -HHMM");
+    if (!MatchesPattern(zone, "s####")) throw UsageError("--zone must be +HHMM or -HHMM");
     CalendarDate d = CalendarFromJD(jd, ParseHMS(zone + "00"));
     std::printf("{\"year\": %d, \"month\": %d, \"day\": %d, \"hours\": %s}\n", d.year, d.month, d.day,
                 JsonNumber(d.hours).c_str());

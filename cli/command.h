@@ -37,4 +37,22 @@ struct Registrar {
 // Default folder of the installed data (theory files, settings): $ZORI_DATA or the build's.
 std::string DefaultDataDir();
 
+// A text of the entry fields' shape: '#' a digit, 's' a sign, anything else itself.
+bool MatchesPattern(const std::string& s, const char* pattern);
+
+// Every evaluation writes "lb.dat", a by-product nobody reads: the commands must not depend on
+// the data folder being writable, nor leave files behind, so it goes to a private temporary
+// folder removed afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 }  // namespace zori::cli

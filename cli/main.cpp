@@ -1,5 +1,7 @@
 // zori: the command-line companion of the workstation, printing JSON for scripts and checks.
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -59,6 +61,29 @@ long double Args::number(const std::string& n) const {
     return v;
 }
 long double Args::number(const std::string& n, long double f) const { return has(n) ? number(n) : f; }
+
+bool MatchesPattern(const std::string& s, const char* pattern) {
+    std::size_t n = std::strlen(pattern);
+    if (s.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char p = pattern[i], c = s[i];
+        if (p == '#' && !(c >= '0' && c <= '9')) return false;
+        if (p == 's' && c != '+' && c != '-') return false;
+        if (p != '#' && p != 's' && p != c) return false;
+    }
+    return true;
+}
+
+TempFolder::TempFolder() {
+    std::string base = (std::filesystem::temp_directory_path() / "zori-XXXXXX").string();
+    if (::mkdtemp(base.data()) == nullptr) throw zori::IoError(base, "create folder", std::strerror(errno));
+    path_ = base;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
 
 std::string DefaultDataDir() {
     if (const char* e = std::getenv("ZORI_DATA")) return e;

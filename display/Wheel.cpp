@@ -508,7 +508,7 @@ std::string CoordinateText(Ext value) {
 
 std::string HouseSystemName(int system) {
     static const char* const kNames[] = {"Кох", "Плацидус", "Равнодомная от МС", "Равнодомная от Асц"};
-    if (system < 0 || system >= kHouseSystemCount) return {};
+    if (system < 0 || system > 3) return {};
     return Utf8ToCp1251(kNames[system]);
 }
 

@@ -17,7 +17,9 @@ constexpr std::array<char32_t, 64> kHigh = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
-void PutUtf8(std::string& out, char32_t c) {
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -34,7 +36,6 @@ void PutUtf8(std::string& out, char32_t c) {
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
 }
-}  // namespace
 
 char32_t Cp1251ToUnicode(std::uint8_t b) {
     if (b < 0x80) return b;
@@ -53,7 +54,7 @@ int UnicodeToCp1251(char32_t c) {
 std::string Cp1251ToUtf8(std::string_view s) {
     std::string out;
     out.reserve(s.size() * 2);
-    for (char ch : s) PutUtf8(out, Cp1251ToUnicode(static_cast<std::uint8_t>(ch)));
+    for (char ch : s) AppendUtf8(out, Cp1251ToUnicode(static_cast<std::uint8_t>(ch)));
     return out;
 }
 

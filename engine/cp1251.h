@@ -14,6 +14,7 @@ char32_t Cp1251ToUnicode(std::uint8_t b);
 int UnicodeToCp1251(char32_t c);
 
 std::string Cp1251ToUtf8(std::string_view cp1251);
+void AppendUtf8(std::string& out, char32_t c);
 // Characters without a cp1251 form become '?'; malformed UTF-8 bytes become '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
 

@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -32,27 +34,41 @@ constexpr Ext kTwoPi = 2 * kPi;
 constexpr std::size_t kSeriesRecord = 31, kPlutoRecord = 27, kMoonRecord = 14;
 constexpr char kKindLetter[4] = {'?', 'l', 'b', 'r'};
 constexpr char kMoonLetter[3] = {'l', 'b', 'r'};
+constexpr Ext kReuseExpansion = 0.15L / 365250;  // millennia
 
 Ext Deg(Ext radians) { return radians / kDegToRad; }
 
-// Longitude in radians brought into [0, 2 pi) through degrees, as the driver does it.
-Ext NormRadians(Ext lon) {
+// Norm360 steps by whole turns; angles of many turns (the series' longitudes far from J2000)
+// are first reduced exactly by fmod, so the loop stays short whatever the date.
+Ext Norm360Of(Ext deg) {
     Ext d = 0;
-    Norm360(d, Deg(lon));
-    return d * kDegToRad;
+    Norm360(d, std::fabs(deg) >= 720 ? std::fmod(deg, 360.0L) : deg);
+    return d;
+}
+
+// Longitude in radians brought into [0, 2 pi) through degrees, as the driver does it.
+Ext NormRadians(Ext lon) { return Norm360Of(Deg(lon)) * kDegToRad; }
+
+// Into [0, period] by whole periods, a value of exactly `period` staying.
+Ext IntoPeriod(Ext v, Ext period) {
+    if (std::fabs(v) >= 2 * period) v = std::fmod(v, period);
+    while (v < 0) v += period;
+    while (v > period) v -= period;
+    return v;
 }
 
 // ---- files ----------------------------------------------------------------------------
 
 struct Stamp {
     bool valid = false;
+    bool racy = false;  // modified so recently that a later change could keep the same times
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
     time_t mtime = 0, ctime = 0;
     long mtimeNs = 0, ctimeNs = 0;
     bool operator==(const Stamp& o) const {
-        return valid && o.valid && dev == o.dev && ino == o.ino && size == o.size && mtime == o.mtime &&
+        return valid && o.valid && !racy && dev == o.dev && ino == o.ino && size == o.size && mtime == o.mtime &&
                mtimeNs == o.mtimeNs && ctime == o.ctime && ctimeNs == o.ctimeNs;
     }
 };
@@ -70,6 +86,11 @@ Stamp StatOrThrow(const std::string& path) {
     s.mtimeNs = st.st_mtim.tv_nsec;
     s.ctime = st.st_ctim.tv_sec;
     s.ctimeNs = st.st_ctim.tv_nsec;
+    // File-system clocks are coarse: a file rewritten within the same tick keeps its times.
+    // A file changed in the last two seconds is therefore parsed again at the next check.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    s.racy = now.tv_sec - std::max(s.mtime, s.ctime) < 2;
     return s;
 }
 
@@ -208,11 +229,14 @@ struct Cached {
     std::string path;
     Stamp stamp;
     unsigned checked = 0;  // evaluation in which the file was last checked
+    unsigned version = 0;  // counts the parses, so results derived from the data can be checked
     T data{};
 };
 
 // Series value and its Taylor coefficients at tau0 (units of the file, 1e-8).
 struct Expansion {
+    bool valid = false;
+    unsigned version = 0;  // of the file it was computed from
     Ext tau0 = 0;
     int count = 0;
     double d[6][5] = {};
@@ -242,6 +266,7 @@ const T& Refresh(Cached<T>& f, unsigned generation, Parse parse) {
     if (!(s == f.stamp)) {
         f.stamp.valid = false;
         f.data = parse(f.path);
+        ++f.version;
         f.stamp = s;
     }
     f.checked = generation;
@@ -390,9 +415,7 @@ Ext PlainSeries(const std::string& path, Ext tau) {
 double Reduced(Ext degrees) { return static_cast<double>(std::fmod(degrees, 360.0L)); }
 
 void SetPluto(Ephemeris& e, Ext T, Ext lsum, Ext bsum, Ext rsum) {
-    Ext lon = 238.956785L + 144.96L * T + lsum;
-    while (lon < 0) lon += 360;
-    while (lon > 360) lon -= 360;
+    Ext lon = IntoPeriod(238.956785L + 144.96L * T + lsum, 360);
     e.plutoJ2000Lon = lon;
     e.helio[9] = {lon * kDegToRad, (bsum - 3.908202L) * kDegToRad, rsum + 40.7247248L};
 }
@@ -422,7 +445,7 @@ void FinishMoon(Ephemeris& e, const MoonArgs& a, Ext lsum, Ext bsum, Ext rsum) {
     lsum += 3958 * s(a.A1) + 1962 * s(a.Lp - a.F) + 318 * s(a.A2);
     bsum += -2235 * s(a.Lp) + 382 * s(a.A3) + 175 * s(a.A1 - a.F) + 175 * s(a.A1 + a.F) + 127 * s(a.Lp - a.Mp) -
             115 * s(a.Lp + a.Mp);
-    Norm360(e.moonLon, a.Lp + lsum / 1000000);
+    e.moonLon = Norm360Of(a.Lp + lsum / 1000000);
     e.moonLat = bsum / 1000000;
     e.moonDist = 385000.56L + rsum / 1000;
     e.moonD = a.D;
@@ -558,16 +581,12 @@ void PrecessPluto(Ephemeris& e, int n) {
     Ext A = std::cos(b0) * std::cos(e.eta) * std::sin(e.bigPi - l0) - std::sin(b0) * std::sin(e.eta);
     Ext B = std::cos(b0) * std::cos(e.bigPi - l0);
     Ext C = std::sin(b0) * std::cos(e.eta) + std::cos(b0) * std::sin(e.eta) * std::sin(e.bigPi - l0);
-    Ext lon = e.p + e.bigPi - SafeAtan(B, A);
-    while (lon < 0) lon += kTwoPi;
-    while (lon > kTwoPi) lon -= kTwoPi;
+    Ext lon = IntoPeriod(e.p + e.bigPi - SafeAtan(B, A), kTwoPi);
     e.plutoPrecessedLon = Deg(lon);
     Ext dist = std::fabs(lon - e.plutoReference * kDegToRad);
     if (dist > kPi) dist = kTwoPi - dist;
     if (dist > kPi / 2) {
-        lon += kPi;
-        while (lon < 0) lon += kTwoPi;
-        while (lon > kTwoPi) lon -= kTwoPi;
+        lon = IntoPeriod(lon + kPi, kTwoPi);
     }
     Ext cc = C > 1 ? 1 : C < -1 ? -1 : C;  // rounding must not make the root imaginary
     h.l = lon;
@@ -611,25 +630,19 @@ void CorrectNodeAndPerigee(Ephemeris& e, Ext jd) {
                 288 * sin(2 * Mp - 2 * F)) / 3600 +
                T * (13.66L * sin(2 * D - 2 * F + b) - 520.77L * sin(b) + 1.12L * sin(2 * D - b) - 1.06L * sin(2 * F - b)) /
                    3600;
-    Norm360(e.node, node);
+    e.node = Norm360Of(node);
     Ext per = e.perigee +
               (-55609 * sin(2 * D - Mp) - 34711 * sin(2 * D - 2 * Mp) - 9792 * sin(Mp) + 9385 * sin(4 * D - 3 * Mp) +
                7505 * sin(4 * D - 2 * Mp) + 5318 * sin(2 * D + Mp) + 3484 * sin(4 * D - 4 * Mp) -
                3417 * sin(2 * D - Mp - M) - 2530 * sin(6 * D - 4 * Mp) - 2376 * sin(2 * D) - 2075 * sin(2 * D - 3 * Mp) -
                1883 * sin(2 * Mp) - 1736 * sin(6 * D - 5 * Mp) + 1626 * sin(M) - 1370 * sin(6 * D - 3 * Mp)) / 3600 +
               2.116L * sin(b) * T / 3600;
-    Norm360(e.perigee, per);
+    e.perigee = Norm360Of(per);
 }
 
 // ---- the driver ---------------------------------------------------------------------------
 
 namespace {
-
-Ext Norm360Of(Ext deg) {
-    Ext d = 0;
-    Norm360(d, deg);
-    return d;
-}
 
 void AppendNumbers(std::string& out, std::initializer_list<Ext> values) {
     bool first = true;
@@ -740,7 +753,17 @@ void EvalEphemeris(Ephemeris& e, PositionTable& table, Ext jd) {
     // 3. First pass at tau: heliocentric, then geocentric distances for the light time.
     if (!plain)
         for (int n = 1; n <= 8; ++n)
-            for (int k = 1; k <= 3; ++k) Expand(c.planets[n][k - 1].data, tau, c.expansions[n][k - 1]);
+            for (int k = 1; k <= 3; ++k) {
+                // A chart evaluates a second moment 0.1 day later: the expansion of the first
+                // still serves it (with the light time, steps of under half a day).
+                const auto& f = c.planets[n][k - 1];
+                Expansion& x = c.expansions[n][k - 1];
+                if (!x.valid || x.version != f.version || std::fabs(tau - x.tau0) > kReuseExpansion) {
+                    Expand(f.data, tau, x);
+                    x.valid = true;
+                    x.version = f.version;
+                }
+            }
     for (int n = 1; n <= 8; ++n) evalPlanet(n, tau);
     PlutoSums(e, T, false);
     PrecessPluto(e, 9);

@@ -179,7 +179,12 @@ Bytes ReadWholeFile(const std::string& path) {
 void WriteWholeFileAtomic(const std::string& path, const Bytes& data) {
     std::string tmp = path + ".tmp";
     {
-        auto f = OpenOrThrow(tmp, "wb", "create");
+        FilePtr f;
+        try {
+            f = OpenOrThrow(tmp, "wb", "create");
+        } catch (const IoError& e) {
+            throw IoError(path, "write", e.reason());  // the user knows the file, not its temporary
+        }
         if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f.get()) != data.size()) {
             std::string r = Reason();
             f.reset();

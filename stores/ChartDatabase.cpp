@@ -1,8 +1,11 @@
 #include "stores/ChartDatabase.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/counting.h"
 #include "engine/cp1251.h"
@@ -62,6 +65,18 @@ void WriteSlot(const RecordFile& f, int r, const Bytes& rec, const Bytes* pad) {
     f.write(k, rec);
 }
 
+// Fails before anything is written when one of a store's files cannot be opened for writing
+// (read-only, replaced by a folder, locked), so a store is not left half done for that reason.
+void CheckWritable(const std::string& path) {
+    if (!FileExists(path)) {
+        if (std::filesystem::exists(path)) throw IoError(path, "open for writing", "not a regular file");
+        return;  // made by the store
+    }
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    if (!f) throw IoError(path, "open for writing", std::strerror(errno));
+    std::fclose(f);
+}
+
 struct Slot {
     int file;
     int record;
@@ -78,11 +93,23 @@ NameEntry CheckedEntry(const NameEntry& e, const std::string& names) {
 // The name file rebuilt from the data files (it was missing or empty while charts exist).
 // Missing info records are added empty so every entry points at a whole chart.
 int RebuildNames(const std::string& dir, const std::string& prefix) {
+    // Every data file of the prefix, whatever numbers are missing between them.
+    int top = 0;
+    std::error_code ec;
+    std::string stem = "data" + prefix;
+    for (const auto& f : std::filesystem::directory_iterator(dir.empty() ? "." : dir, ec)) {
+        std::string n = f.path().filename().string();
+        if (n.size() <= stem.size() + 4 || n.compare(0, stem.size(), stem) != 0 || n.substr(n.size() - 4) != ".dta")
+            continue;
+        std::string digits = n.substr(stem.size(), n.size() - stem.size() - 4);
+        if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        top = std::max(top, std::stoi(digits));
+    }
     std::vector<Bytes> entries;
     Bytes emptyInfo = EncodeInfo("");
-    for (int f = 1;; ++f) {
+    for (int f = 1; f <= top; ++f) {
         RecordFile data(DataPath(dir, prefix, f), kDataRecordSize);
-        if (!data.exists()) break;
+        if (!data.exists()) continue;
         std::vector<Bytes> recs = WholeRecords(data.path(), kDataRecordSize);
         RecordFile info(InfoPath(dir, prefix, f), kInfoRecordSize);
         for (std::size_t r = 0; r < recs.size(); ++r) {
@@ -335,7 +362,11 @@ void AppendChart(const std::string& dir, DatabaseState& st, const std::string& i
         }
         if (taken) slot = After(top);
     }
+    if (slot.file > kMaxEntries)  // only a damaged entry can point this far
+        throw IoError(names, "append", "the entries point to file " + std::to_string(slot.file));
 
+    for (const std::string& p : {DataPath(dir, prefix, slot.file), InfoPath(dir, prefix, slot.file), names})
+        CheckWritable(p);
     Bytes emptyInfo = EncodeInfo("");
     WriteSlot(RecordFile(DataPath(dir, prefix, slot.file), kDataRecordSize), slot.record,
               EncodeDataRecord(st.current), nullptr);
@@ -361,6 +392,8 @@ bool OverwriteChart(const std::string& dir, DatabaseState& st, const std::string
         throw IoError(names, "write entry " + std::to_string(st.currentEntry),
                       "the name file holds " + std::to_string(m) + " entries");
     NameEntry e = CheckedEntry(ReadEntry(dir, prefix, st.currentEntry), names);
+    for (const std::string& p : {DataPath(dir, prefix, e.file), InfoPath(dir, prefix, e.file), names})
+        CheckWritable(p);
     Bytes emptyInfo = EncodeInfo("");
     WriteSlot(RecordFile(DataPath(dir, prefix, e.file), kDataRecordSize), e.record, EncodeDataRecord(st.current),
               nullptr);
@@ -421,32 +454,44 @@ std::vector<std::string> ListofNames(const std::string& dir, const std::string& 
         }
         st.currentFile = st.currentName.file;
     }
+    st.listPrefix = prefix;
     std::stable_sort(items.begin(), items.end(), NameItemLess);
     st.currentRecord = st.currentName.record;
     return items;
 }
 
-std::vector<std::string> ShowOrdinaryList(const std::string& dir, DatabaseState& st, int& selected) {
-    std::vector<std::string> items = ListofNames(dir, kOrdinaryPrefix, st);
-    selected = -1;
+ChartList ShowOrdinaryList(const std::string& dir, DatabaseState& st) {
+    ChartList list;
+    list.items = ListofNames(dir, kOrdinaryPrefix, st);
     if (!st.currentName.name.empty()) {
-        LoadCurrent(dir, kOrdinaryPrefix, st);
-        st.current = st.loaded;
-        st.horaryMode = 0;  // the chart on show is an ordinary one: storing goes there
-        st.newHorary = false;
+        try {
+            LoadCurrent(dir, kOrdinaryPrefix, st);
+            st.current = st.loaded;
+            st.horaryMode = 0;  // the chart on show is an ordinary one: storing goes there
+            st.newHorary = false;
+            list.loaded = true;
+        } catch (const IoError& e) {
+            list.error = e.what();
+        }
     }
-    if (!items.empty()) selected = FindNameItem(items, st.currentName.name);
-    return items;
+    if (!list.items.empty()) list.selected = FindNameItem(list.items, st.currentName.name);
+    return list;
 }
 
-std::vector<std::string> ShowHoraryList(const std::string& dir, DatabaseState& st, const std::string& town,
-                                        const Moment& now) {
+ChartList ShowHoraryList(const std::string& dir, DatabaseState& st, const std::string& town, const Moment& now) {
+    ChartList list;
     OpenDatabase(dir, kHoraryPrefix, st, town, now);
-    LoadCurrent(dir, kHoraryPrefix, st);
-    st.current = st.loaded;
+    try {
+        LoadCurrent(dir, kHoraryPrefix, st);
+        st.current = st.loaded;
+        st.newHorary = false;
+        list.loaded = true;
+    } catch (const IoError& e) {
+        list.error = e.what();
+    }
     st.horaryMode = 1;
-    st.newHorary = false;
-    return ListofNames(dir, kHoraryPrefix, st);
+    list.items = ListofNames(dir, kHoraryPrefix, st);
+    return list;
 }
 
 void ChooseEntry(const std::string& dir, const std::string& prefix, const std::string& item, DatabaseState& st) {

@@ -65,6 +65,7 @@ struct DatabaseState {
     std::string info;       // the current info text
     DataRecord loaded;      // the record last read from a file
     DataRecord current;     // the chart being edited and cast
+    std::string listPrefix; // the database whose name file filled the list last
 
     std::string prefix() const { return horaryMode == 1 ? kHoraryPrefix : kOrdinaryPrefix; }
 };
@@ -130,15 +131,23 @@ int FindNameItem(const std::vector<std::string>& items, const std::string& name)
 // The entry position (0-based) an item carries in its last five characters.
 int ItemPosition(const std::string& item);
 
+// What "Данные" and "Хорары" show: the list, the item to select, and whether the current chart
+// could be loaded. A chart that cannot be read (a damaged file) does not hide the list: the
+// error is handed back so the window can report it while the user picks another chart.
+struct ChartList {
+    std::vector<std::string> items;
+    int selected = -1;      // the first item with the current chart's name; -1 for none
+    bool loaded = false;    // `loaded` and `current` hold the current chart
+    std::string error;      // why it could not be loaded
+};
 // "Данные": lists the ordinary database and loads its current chart into `loaded` and
-// `current`; storing then goes to the ordinary database. Returns the list and, in `selected`,
-// the item to select (-1 for none).
-std::vector<std::string> ShowOrdinaryList(const std::string& dir, DatabaseState& st, int& selected);
-// "Хорары": opens (creating if needed) the horary database, loads its current chart and lists it.
-std::vector<std::string> ShowHoraryList(const std::string& dir, DatabaseState& st, const std::string& defaultTown,
-                                        const Moment& now);
+// `current`; storing then goes to the ordinary database.
+ChartList ShowOrdinaryList(const std::string& dir, DatabaseState& st);
+// "Хорары": opens (creating if needed) the horary database, loads its current chart and lists
+// it; storing then goes to the horary database.
+ChartList ShowHoraryList(const std::string& dir, DatabaseState& st, const std::string& defaultTown, const Moment& now);
 
-// Choosing an item of the list filled from the database of `prefix`: the entry, its info text
+// Choosing an item of the list filled from the database of `prefix` (`listPrefix`): the entry, its info text
 // and its record become current (`loaded` and `current`); `currentEntry`, `currentFile`,
 // `currentRecord` follow it and storing goes to that database; a lower-case or Cyrillic event
 // index "b"/"И"/"и" becomes "B". The new-horary flag is cleared.

@@ -160,7 +160,7 @@ int AddUnknownTown(const std::string& dir, PlaceState& st, const PlaceFieldTexts
     const std::string& text = flag == kBirthPlaceFlag ? fields.birthPlace
                               : flag == kEventPlaceFlag ? fields.eventPlace
                                                         : fields.residence;
-    TownRecord t{Cut(Trim(text), kTownNameCapacity), lon, lat};
+    TownRecord t{Cut(Trim(text), kPlaceCapacity), lon, lat};
     if (!t.name.empty()) {
         AppendTown(dir, t);
         CompactTowns(dir);
@@ -260,7 +260,7 @@ TownBoxEditor::View TownBoxEditor::Enter(const std::string& dir, const std::stri
 }
 
 bool ChooseDefaultTown(const std::string& dir, const std::string& boxText, std::string& defaultTown) {
-    std::string name = Cut(Trim(boxText), kTownNameCapacity);
+    std::string name = Cut(Trim(boxText), kPlaceCapacity);
     if (name.empty()) return false;
     WriteWholeFileAtomic(JoinPath(dir, kDefaultTownFileName), Bytes(name.begin(), name.end()));
     defaultTown = name;

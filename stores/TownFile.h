@@ -19,6 +19,12 @@ inline constexpr const char* kTownTempName = "geo1.dta";
 inline constexpr const char* kDefaultTownFileName = "town.txt";
 inline constexpr std::size_t kTownRecordSize = 52;
 inline constexpr std::size_t kTownNameCapacity = 31;
+// A chart's place fields hold 30 characters: a town named longer could never be found from one,
+// so names the program writes itself are cut to this.
+inline constexpr std::size_t kPlaceCapacity = 30;
+// The town the shipped settings name as the default town ("МОСКВА"): the default chart of a new
+// database is placed there, so the shipped town file must hold it.
+inline constexpr const char* kShippedDefaultTown = "\xCC\xCE\xD1\xCA\xC2\xC0";
 // A longitude above 360 marks a town that was not found; the search sets this value.
 inline constexpr Ext kUnknownLongitude = 400;
 
@@ -97,8 +103,8 @@ struct PlaceFieldTexts {
 
 // "ok" of the coordinate panel: the first unknown place (order birth, event, residence) gets
 // the coordinates typed as ±DDMM (latitude) and ±DDDMM (longitude); the town is appended under
-// the trimmed text of that place's field (at most 31 characters) and the file compacted.
-// Returns the flag index handled, or -1 when no place was unknown (nothing is written). A
+// the trimmed text of that place's field (at most 30 characters, what a place field holds) and
+// the file compacted. Returns the flag index handled, or -1 when no place was unknown (nothing is written). A
 // digit text that is not a number raises ConvertError before anything is written; an empty
 // field text gives the coordinates to the place without adding a nameless town.
 int AddUnknownTown(const std::string& dir, PlaceState& st, const PlaceFieldTexts& fields,
@@ -143,8 +149,9 @@ private:
     TownRecord town_;
 };
 
-// F2 in the town box: the trimmed text (at most 31 characters) becomes the default town and
-// is written to "town.txt" without a line end. Returns false (nothing changed) for empty text.
+// F2 in the town box: the trimmed text (at most 30 characters, what a place field holds)
+// becomes the default town and is written to "town.txt" without a line end. Returns false
+// (nothing changed) for empty text.
 bool ChooseDefaultTown(const std::string& dir, const std::string& boxText, std::string& defaultTown);
 
 enum class PlaceField { Birth, Event, Residence };

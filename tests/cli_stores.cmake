@@ -1,14 +1,5 @@
 # zori towns / db: output and exit codes, in a fresh working folder.
-function(run expect_rc expect_out)
-  execute_process(COMMAND ${ZORI} ${ARGN} WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL expect_rc)
-    message(FATAL_ERROR "zori ${ARGN}: exit ${rc}, expected ${expect_rc}; stderr: ${err}")
-  endif()
-  if(NOT "${expect_out}" STREQUAL "" AND NOT out MATCHES "${expect_out}")
-    message(FATAL_ERROR "zori ${ARGN}: output '${out}' does not match '${expect_out}'")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_run.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -29,4 +20,14 @@ run(0 "\"sex\": \"0\", .*\"birth_place\": \"ТУЛА\"" db show 1 --horary)
 run(1 "" db show 2)
 run(2 "" db show 0)
 run(2 "" db show x)
+
+# A stored chart cast from the working folder: its places come from the town file there.
+file(GLOB _shipped ${DATA}/*)
+file(COPY ${_shipped} DESTINATION ${WORK})
+run(0 "\"name\": \"name\", \"houseSystem\": 1, .*\"objects\": \\[\\{\"n\": 0, \"lon\": " chart --entry 1)
+run(0 "\"houseSystem\": 0, " chart --entry 1 --system 0)
+run(0 "\"name\": \"horar\"" chart --entry 1 --horary)
+run(2 "" chart --entry 2)
+file(WRITE ${WORK}/geo.dta "")  # the chart's town is gone: a clear error, nothing printed
+run(1 "" chart --entry 1)
 file(REMOVE_RECURSE ${WORK})

@@ -31,7 +31,7 @@ QLineEdit* UpperEdit(QWidget* parent, const char* name) {
 }
 }  // namespace
 
-TZori2::TZori2(QWidget* parent) : QWidget(parent) {
+TZori2::TZori2(Session& session, QWidget* parent) : QWidget(parent), s_(session) {
     setObjectName(QStringLiteral("Zori2"));
     setWindowTitle(QStringLiteral("zori-kvant"));
     QFont f(QStringLiteral("Liberation Sans"));
@@ -43,7 +43,9 @@ TZori2::TZori2(QWidget* parent) : QWidget(parent) {
     setPalette(pal);
     resize(798, 568);
 
-    PBChart = Named(new QWidget(this), "PBChart");
+    glyphFonts_ = display::LoadGlyphFonts(QString::fromStdString(s_.dir));
+    PBChart = Named(new display::PaintBox(glyphFonts_, this), "PBChart");
+    PBChart->SetPaintHandler([this](display::Canvas& c) { PaintChart(c); });
     zoriImage = Named(new QLabel(this), "zoriImage");
     zoriImage->lower();
     BuildPdata();
@@ -51,6 +53,8 @@ TZori2::TZori2(QWidget* parent) : QWidget(parent) {
     BuildSmallPanels();
     BuildTextPanels();
     LayOut();
+    Connect();
+    InstallFieldFilters();
 }
 
 void TZori2::BuildPdata() {

@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "display/PaintBox.h"
+#include "display/QtGlyphFont.h"
 #include "ui/MaskEdit.h"
+#include "ui/Session.h"
 #include "ui/Widgets.h"
 
 namespace zori::ui {
@@ -18,12 +21,13 @@ namespace zori::ui {
 class TZori2 : public QWidget {
     Q_OBJECT
 public:
-    explicit TZori2(QWidget* parent = nullptr);
+    explicit TZori2(Session& session, QWidget* parent = nullptr);
+    Session& session() { return s_; }
 
     // Panels and large controls.
     QFrame* Pdata = nullptr;
     QFrame* Pmenu = nullptr;
-    QWidget* PBChart = nullptr;
+    display::PaintBox* PBChart = nullptr;
     QLabel* zoriImage = nullptr;
     QFrame* geopanel = nullptr;
     QListWidget* LBinds = nullptr;
@@ -101,14 +105,91 @@ public:
     // Lays the panels out for the present client size (start-up and every resize).
     void LayOut();
 
+    // The start-up sequence; runs once, on the first activation of the window. A file that
+    // fails stops it there (the error is reported) and the window stays usable.
+    void FormActivate();
+    bool started() const { return activated_; }
+
+    // Handlers, named after their component and event.
+    void BexitClick();
+    void BclosemenuClick();
+    void LhoroscopesClick();
+    void LHorarClick();
+    void LNatalClick();
+    void LLocalClick();
+    void LapplHClick();
+    void LseparatingHClick();
+    void CBoxHSystemSelect(int index);
+    void BdataClick();
+    void BhorarClick();
+    void BchartClick();
+    void BnewClick();
+    void BoldClick();
+    void BnoClick();
+    void PelectExit();
+    void ListNamesClick();
+    void ListNamesKeyPress();
+    void BgeookClick();
+    void BthemeClick();
+    void ListplanetsEnter();
+    void MEthemeEnter();
+    void CBoxGeoEnterKey();
+    void CBoxGeoF2();
+    void CBoxGeoF5();
+    void CBoxGeoDelete();
+
+    // Shows a data record in the fields (the program writes them: BusyFlag is set meanwhile).
+    void ShowRecordInFields(const DataRecord& r, const std::string& info);
+    // The field texts into the current record, as "Карта" collects them.
+    void CollectFields();
+    // Opens the coordinate panel beside the first place whose town is unknown.
+    void AskForUnknownPlace();
+    // Resolves and casts the current record; shows the chart or asks for a place.
+    bool CastAndShow();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void BuildPdata();
     void BuildPmenu();
     void BuildSmallPanels();
     void BuildTextPanels();
+    void Connect();
+    void InstallFieldFilters();
+
+    // The unsaved-changes rule of the data fields.
+    void Unsaved(bool withBusyTest);
+    // Exit checks of the fields; false keeps the focus in the field.
+    bool FieldExit(QWidget* w);
+    void FieldEnter(QWidget* w);
+    void FieldEdited(QWidget* w);
+    bool PlaceExit(QLineEdit* field, PlaceField which);
+    void EindsKey(QKeyEvent* e);
+    void LBindsTake(bool moveOn);
+    void RefuseExit(QWidget* w);
+    void ShowWeekday();
+    void ShowList(const ChartList& list);
+    void ShowModeLabels();
+    void FillTownBoxItems();
+    void PaintChart(display::Canvas& c);
+    void PullDatabaseState();
+    void PushDatabaseState();
+    std::string Text(const QLineEdit* e) const;
+    void SetText(QLineEdit* e, const std::string& cp1251);
+    QLineEdit* PlaceFieldOf(int flag) const;
+
+    Session& s_;
+    display::GlyphFonts glyphFonts_;
+    bool activated_ = false;
+    bool exiting_ = false;
+    bool filling_ = false;       // the program itself writes the fields
+    QWidget* refused_ = nullptr; // field whose exit was refused: focus goes back there
+    std::string listPrefix_;     // database whose name file filled ListNames
 };
 
 }  // namespace zori::ui

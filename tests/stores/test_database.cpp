@@ -115,8 +115,9 @@ TEST_F(Database, FirstRunInAnEmptyFolderCreatesOneDefaultChart) {
 
     // The horary database is made on its first opening, with sex "0" and the name "horar".
     DatabaseState h;
-    std::vector<std::string> items = ShowHoraryList(dir, h, W("МОСКВА"), kNow);
-    EXPECT_EQ(items, (std::vector<std::string>{"horar    0"}));
+    ChartList list = ShowHoraryList(dir, h, W("МОСКВА"), kNow);
+    EXPECT_EQ(list.items, (std::vector<std::string>{"horar    0"}));
+    EXPECT_TRUE(list.loaded);
     EXPECT_EQ(h.loaded.sex, '0');
     EXPECT_EQ(h.horaryMode, 1);
     EXPECT_TRUE(exists("datahor1.dta") && exists("infohor1.dta"));
@@ -196,8 +197,8 @@ TEST_F(Database, StoringNewAndOverOld) {
 TEST_F(Database, HoraryChartsGoToTheHoraryDatabaseAndOrdinaryChartsNeverDo) {
     Make(3);
     DatabaseState st;
-    std::vector<std::string> hor = ShowHoraryList(dir, st, W("МОСКВА"), kNow);  // creates it with "horar"
-    ASSERT_EQ(hor.size(), 1u);
+    ChartList hor = ShowHoraryList(dir, st, W("МОСКВА"), kNow);  // creates it with "horar"
+    ASSERT_EQ(hor.items.size(), 1u);
     Bytes horNames = bytes("nameshor.dta"), horData = bytes("datahor1.dta");
 
     // "Хорар" then "Карта" -> "На старое место": appended, the current horary entry untouched.
@@ -215,8 +216,7 @@ TEST_F(Database, HoraryChartsGoToTheHoraryDatabaseAndOrdinaryChartsNeverDo) {
     ExpectChart(kHoraryPrefix, 2, st.current, "q");
 
     // Now "Данные" and a chart chosen there: storing it goes to the ordinary database.
-    int selected = -1;
-    std::vector<std::string> items = ShowOrdinaryList(dir, st, selected);
+    std::vector<std::string> items = ShowOrdinaryList(dir, st).items;
     EXPECT_EQ(st.horaryMode, 0);
     ChooseEntry(dir, kOrdinaryPrefix, items[2], st);
     horNames = bytes("nameshor.dta");
@@ -365,8 +365,15 @@ TEST_F(Database, DamagedFilesGiveAnErrorOrARecoveryNeverALostChart) {
     st.current = Chart(9);
     EXPECT_THROW(OverwriteChart(dir, st, ""), IoError);
     EXPECT_EQ(bytes("data1.dta"), data);
-    std::vector<std::string> items = ListofNames(dir, kOrdinaryPrefix, st);
-    EXPECT_THROW(ChooseEntry(dir, kOrdinaryPrefix, items[1], st), IoError);
+    // "Данные" still lists the charts, reports the damaged one, and the others can be chosen.
+    ChartList list = ShowOrdinaryList(dir, st);
+    EXPECT_FALSE(list.loaded);
+    EXPECT_NE(list.error.find("data1.dta"), std::string::npos) << list.error;
+    ASSERT_EQ(list.items.size(), 4u);
+    EXPECT_EQ(list.selected, 1);
+    EXPECT_THROW(ChooseEntry(dir, kOrdinaryPrefix, list.items[1], st), IoError);
+    ChooseEntry(dir, kOrdinaryPrefix, list.items[2], st);
+    EXPECT_EQ(EncodeDataRecord(st.loaded), EncodeDataRecord(Chart(3)));
     for (int i : {1, 3, 4}) ExpectChart(kOrdinaryPrefix, i, Chart(i), Info(i));
     // Storing a new chart still works and lands after the others.
     st.current = Chart(5);
@@ -399,12 +406,41 @@ TEST_F(Database, DamagedFilesGiveAnErrorOrARecoveryNeverALostChart) {
                                          Chart(i).name);
     EXPECT_EQ(again.currentName.name, Chart(3).name);
 
-    // 4. The name file gone altogether: the same recovery instead of a new empty database.
+    // 4. The name file gone altogether: the same recovery instead of a new empty database,
+    // also for charts in a later file when the first one is gone too.
+    std::filesystem::rename(path("data1.dta"), path("data3.dta"));
+    std::filesystem::rename(path("info1.dta"), path("info3.dta"));
     std::filesystem::remove(path("names.dta"));
     DatabaseState third;
     OpenDatabase(dir, kOrdinaryPrefix, third, W("МОСКВА"), kNow);
     EXPECT_EQ(CountEntries(dir, kOrdinaryPrefix), 5);
+    NameEntry fifth = ReadEntry(dir, kOrdinaryPrefix, 5);
+    EXPECT_EQ(fifth.file, 3);
     ExpectChart(kOrdinaryPrefix, 5, Chart(5), "");
+    ExpectChart(kOrdinaryPrefix, 4, Chart(4), "back");
+    EXPECT_FALSE(exists("data1.dta"));
+}
+
+TEST_F(Database, AStoreThatFailsMidwayListsNothingNew) {
+    DatabaseState st = Make(3);
+    Bytes names = bytes("names.dta"), data = bytes("data1.dta");
+    // The info file cannot be written: nothing is written, above all no name.
+    std::filesystem::rename(path("info1.dta"), path("info1.keep"));
+    std::filesystem::create_directory(path("info1.dta"));
+    st.current = Chart(4);
+    EXPECT_THROW(AppendChart(dir, st, Info(4)), IoError);
+    EXPECT_EQ(bytes("names.dta"), names);
+    EXPECT_EQ(st.currentEntry, 3);
+    st.currentEntry = 2;
+    EXPECT_THROW(OverwriteChart(dir, st, "x"), IoError);
+    EXPECT_EQ(bytes("names.dta"), names);
+    EXPECT_EQ(bytes("data1.dta"), data);
+    std::filesystem::remove(path("info1.dta"));
+    std::filesystem::rename(path("info1.keep"), path("info1.dta"));
+    AppendChart(dir, st, Info(4));
+    EXPECT_EQ(CountEntries(dir, kOrdinaryPrefix), 4);
+    EXPECT_EQ(RecordFile(path("data1.dta"), 230).count(), 4u);
+    for (int i = 1; i <= 4; ++i) ExpectChart(kOrdinaryPrefix, i, Chart(i), Info(i));
 }
 
 TEST_F(Database, AnInterruptedStoreLeavesNoDanglingNameAndTheNextStoreIsClean) {

@@ -45,10 +45,10 @@ TEST(ShippedTowns, KnownTownsWithTheSignsTheChartExpects) {
         EXPECT_NEAR(static_cast<double>(t.latitude), static_cast<double>(c.lat), 0.02) << c.name;
     }
     // The default chart's town: exactly the table's figures, and the most populous of its name.
-    TownLookup m = FindTown(kData, W("МОСКВА"));
+    EXPECT_EQ(kShippedDefaultTown, W("МОСКВА"));
+    TownLookup m = FindTown(kData, kShippedDefaultTown);
     EXPECT_EQ(m.longitude, 37.61556L);
     EXPECT_EQ(m.latitude, 55.75222L);
-    EXPECT_EQ(m.index, FindTown(kData, W("МОСКВА")).index);
     // Names shared by several towns: the plain one and the others told apart.
     EXPECT_TRUE(FindTown(kData, W("ЛОНДОН")).found);
     EXPECT_GT(FindTown(kData, W("ЛОНДОН")).latitude, 51.0L);  // the British one keeps the plain name

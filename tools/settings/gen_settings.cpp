@@ -2,7 +2,7 @@
 //   object_orbs.tsv -> "ps0.dta", "ps.dta", and by the pair rule "sg0.dta", "sg.dta"
 //   aspects.tsv     -> "aspects.dta", "asp0.dta", "asp.dta", "asp1.dta", "aspp.dta", "minor.ttt"
 //   conf.tsv        -> "conf.rec"
-//   general.tsv     -> "fon.dta", "hsystem.dta"
+//   general.tsv     -> "fon.dta", "hsystem.dta", "engl.dta"
 // Usage: gen_settings SOURCE_DIR OUT_DIR
 #include <cstdio>
 #include <cstdlib>
@@ -130,7 +130,7 @@ AspectData ReadAspects(const std::string& path) {
         if (i >= kMainAspectCount) {
             // "fraction=angle" and a closing degree sign, which the grid leaves out.
             std::string text = r[1] + "=" + AngleText(k, n) + "\xB0";
-            if (text.size() > kShortStringCapacity) Fail(where + ": name too long");
+            if (text.size() > kMinorNameCapacity) Fail(where + ": name too long");
             d.names.text[static_cast<std::size_t>(MinorNameIndex(static_cast<int>(i)))] = text;
         }
     }
@@ -173,10 +173,12 @@ int main(int argc, char** argv) {
         ConfRecord conf = ReadConf(JoinPath(src, "conf.tsv"));
         BackColour back;
         int houseSystem = -1;
+        int language = -1;
         for (const Row& r : ReadTsv(JoinPath(src, "general.tsv"))) {
             Need(r, 2, "general.tsv");
             if (r[0] == "BackColour") back.colour = static_cast<std::int32_t>(Int(r[1], "BackColour"));
             else if (r[0] == "HouseSystem") houseSystem = static_cast<int>(Int(r[1], "HouseSystem"));
+            else if (r[0] == "Language") language = static_cast<int>(Int(r[1], "Language"));
             else Fail("general.tsv: unknown setting " + r[0]);
         }
 
@@ -191,6 +193,8 @@ int main(int argc, char** argv) {
         WriteConfRecord(JoinPath(out, kConfFile), conf);
         WriteBackColour(JoinPath(out, kBackColourFile), back);
         WriteHouseSystem(JoinPath(out, kHouseSystemFile), houseSystem);
+        if (language != 0 && language != 1) Fail("general.tsv: Language must be 0 or 1");
+        WriteWholeFileAtomic(JoinPath(out, "engl.dta"), Bytes{static_cast<std::uint8_t>(language)});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gen_settings: %s\n", e.what());
         return 1;

@@ -3,10 +3,10 @@
 //
 // Names are Russian, upper case, cp1251, at most 30 characters (the place fields of a chart
 // hold 30, so a longer town name could never be typed into one). Letters that the Russian
-// keyboard lacks (Ukrainian, Tajik) become their Russian counterparts; towns without any
-// Cyrillic name get a Russian transcription of their Latin name. Towns sharing a name keep
-// the most populous under the plain name; the others are told apart by their country or by
-// the nearest regional centre in brackets, e.g. "ЛЕСНОЙ (ПЕРМЬ)".
+// keyboard lacks (Ukrainian, Tajik) become their Russian counterparts and Ё is written Е;
+// towns without any Cyrillic name get a Russian transcription of their Latin name. Towns
+// sharing a name keep the most populous under the plain name; the others are told apart by
+// their country or by the nearest regional centre in brackets, e.g. "ЗАРЕЧНЫЙ (ПЕНЗА)".
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -217,6 +217,8 @@ int main(int argc, char** argv) {
         r.transcribed = r.ru.empty();
         std::string utf8 = r.ru.empty() ? Transcribe(r.ascii) : Russify(r.ru);
         r.base = Cut(UpperCp1251(Utf8ToCp1251(utf8)), 30);
+        // Ё as Е: that is how nearly everyone types it, and the search is exact.
+        std::replace(r.base.begin(), r.base.end(), '\xA8', '\xC5');
         if (r.base.empty()) continue;
         rows.push_back(std::move(r));
     }
