@@ -379,7 +379,7 @@ void DrawHeader(Canvas& cv, const WheelInput& in) {
         text += std::to_string(StrToInt(d.substr(4, 5)));
         Ext jd = 0;
         int day = JulianDayFromText(d, r.birthZone, r.birthTime, jd);
-        if (StrToInt(tm.substr(0, 2)) < 12 && !in.dayBoundary) day = day - 1 == 0 ? 7 : day - 1;
+        if (StrToInt(tm.substr(0, 2)) < 12 && !in.dayFlag) day = day - 1 == 0 ? 7 : day - 1;
         const std::array<int, 2> rulers = DayRulers(day);
         text += "  " + One(128 + rulers[0]);
         if (rulers[1] >= 0) text += " " + One(128 + rulers[1]);

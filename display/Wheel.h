@@ -42,7 +42,7 @@ struct WheelInput {
     Ext latitude = 0;
     Ext longitude = 0;
     int houseSystem = 1;        // 0..3, shown by its name in the house-system box
-    bool dayBoundary = false;   // the chart computation's day-boundary flag
+    bool dayFlag = true;        // the chart computation's day flag: the Sun above the horizon
 
     std::array<EclipticPos, kStarCount> stars{};
     std::array<EclipticPos, kGalaxyCount> galaxies{};

@@ -264,6 +264,7 @@ TEST_F(Wheel, GalaxyAndStarMarksWhenSwitchedOn) {
 }
 
 TEST_F(Wheel, HeaderTexts) {
+    in.dayFlag = false;
     Painted p;
     Paint(p);
     const DrawCall* place = p.canvas.FindText(zori::Utf8ToCp1251("МОСКВА"));
@@ -271,10 +272,10 @@ TEST_F(Wheel, HeaderTexts) {
     EXPECT_EQ(place->a, (Point{480 + 61, 1}));
     EXPECT_NE(p.canvas.FindText(zori::Utf8ToCp1251("Плацидус")), nullptr);
     EXPECT_NE(p.canvas.FindText("09:30:00"), nullptr);
-    // 12 April 1961 was a Wednesday; before noon without the day-boundary flag the day
-    // rulers are Tuesday's: Mars and Pluto.
+    // 12 April 1961 was a Wednesday; before noon with the Sun below the horizon the day
+    // still counts as Tuesday: Mars and Pluto.
     EXPECT_NE(p.canvas.FindText("12.04.1961  \x85 \x80"), nullptr);
-    in.dayBoundary = true;
+    in.dayFlag = true;
     Painted q;
     Paint(q);
     EXPECT_NE(q.canvas.FindText("12.04.1961  \x87 \x8C"), nullptr);
@@ -394,4 +395,42 @@ TEST(SlotLayoutFile, ShippedLayoutFitsTheRings) {
             all.push_back({x, y});
         }
     }
+}
+
+TEST_F(Wheel, SecondChartInGreenWithCrossChartLinesOnly) {
+    fx.settings.conf.SecondChartCount = 1;
+    fx.settings.conf.SecondInnerBand = 1;
+    for (int k = 0; k < kWheelObjects; ++k) {
+        in.secondPositions[static_cast<std::size_t>(k)] = std::fmod(in.positions[static_cast<std::size_t>(k)] + 3, 360.0L);
+        in.secondSpeeds[static_cast<std::size_t>(k)] = k == 2 ? -0.01L : 0.1L;
+    }
+    Painted p;
+    Paint(p);
+    int green = 0;
+    for (const DrawCall& d : p.canvas.Of(CallKind::TextRect)) green += d.font.colour == kGreen;
+    EXPECT_EQ(green, 12);
+    for (int o : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 15}) {
+        const SlotRef s = p.state.slotOf[1][static_cast<std::size_t>(o)];
+        ASSERT_GE(s.set, 0) << o;
+        EXPECT_EQ(s.set, 0) << o;  // the inner band
+        EXPECT_EQ(p.state.slotOf[0][static_cast<std::size_t>(o)].set, 1) << o;
+    }
+    // The retrograde mark of the second chart's Uranus is green.
+    EXPECT_FALSE(p.canvas.LinesOfColour(kGreen).empty());
+    // No ellipses, and every aspect line joins a second-chart point to a natal one.
+    for (const DrawCall& d : p.canvas.Of(CallKind::Ellipse)) EXPECT_NE(d.pen.colour, kRed);
+    auto isPoint = [&](int chart, Point q) {
+        for (int o = 0; o < kWheelObjects; ++o)
+            if (p.state.hasPoints[static_cast<std::size_t>(chart)][static_cast<std::size_t>(o)] &&
+                p.state.aspectPoint[static_cast<std::size_t>(chart)][static_cast<std::size_t>(o)] == q)
+                return true;
+        return false;
+    };
+    int lines = 0;
+    for (const DrawCall& d : p.canvas.Lines()) {
+        if (std::abs(Dist(d.a) - (conf().Radius5 - 2)) > 1.5 || std::abs(Dist(d.b) - (conf().Radius5 - 2)) > 1.5) continue;
+        ++lines;
+        EXPECT_TRUE((isPoint(1, d.a) && isPoint(0, d.b)) || (isPoint(0, d.a) && isPoint(1, d.b)));
+    }
+    EXPECT_GT(lines, 0);
 }
