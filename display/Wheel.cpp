@@ -458,6 +458,25 @@ WheelState::WheelState() {
     rotationCaption = RotationCaption(1);
 }
 
+void FillWheelChart(WheelInput& in, const ChartTables& working, const std::array<Ext, 13>& shownCusps,
+                    const ChartPositions& computed, const GalaxyCatalogue& galaxies) {
+    for (int k = 0; k < kWheelObjects; ++k) {
+        in.positions[static_cast<std::size_t>(k)] = working.positions[static_cast<std::size_t>(k)];
+        in.speeds[static_cast<std::size_t>(k)] = working.speeds[static_cast<std::size_t>(k)];
+    }
+    in.cusps = shownCusps;
+    for (int h = 1; h <= 12; ++h) {
+        in.positions[static_cast<std::size_t>(20 + h)] = shownCusps[static_cast<std::size_t>(h)];
+        in.speeds[static_cast<std::size_t>(20 + h)] = 0;
+    }
+    in.dayFlag = computed.dayFlag;
+    for (int s = 0; s < kStarCount; ++s) in.stars[static_cast<std::size_t>(s)] = computed.stars[static_cast<std::size_t>(s)];
+    for (int g = 0; g < kGalaxyCount; ++g) {
+        in.galaxies[static_cast<std::size_t>(g)] = computed.galaxies[static_cast<std::size_t>(g)];
+        in.galaxyThird[static_cast<std::size_t>(g)] = galaxies.entries[static_cast<std::size_t>(g)].mark;
+    }
+}
+
 std::string RotationCaption(int rotation) {
     return Utf8ToCp1251(rotation == 1 ? "вращение+" : "вращение-");
 }

@@ -10,6 +10,8 @@
 #include "aspects/tables.h"
 #include "display/Canvas.h"
 #include "display/SlotLayout.h"
+#include "engine/HouseTables.h"
+#include "engine/chart.h"
 #include "engine/counting.h"
 #include "engine/lb22.h"
 #include "stores/DataRecord.h"
@@ -18,8 +20,8 @@ namespace zori::display {
 
 inline constexpr int kWheelEntries = 33;   // objects 0..20, cusps 1..12 as entries 21..32
 inline constexpr int kWheelObjects = 21;   // objects 0..20
-inline constexpr int kStarCount = 96;
-inline constexpr int kGalaxyCount = 132;
+using zori::kGalaxyCount;  // 132
+using zori::kStarCount;    // 96
 inline constexpr int kStateEntries = 101;  // per-object tables of the working state
 // The picture's size in the program's pixels: the chart area beside the data panel.
 inline constexpr int kWheelWidth = 612;
@@ -109,6 +111,12 @@ struct WheelState {
 
     WheelState();
 };
+
+// Fills the chart part of the input: working positions and speeds 0..20 with the displayed
+// cusps as entries 21..32 and as the cusp set, the day flag, and the star and galaxy places
+// with the galaxies' mark values.
+void FillWheelChart(WheelInput& in, const ChartTables& working, const std::array<Ext, 13>& shownCusps,
+                    const ChartPositions& computed, const GalaxyCatalogue& galaxies);
 
 // The caption of Brotation for a Rotation value: "вращение+" for 1, "вращение-" otherwise.
 std::string RotationCaption(int rotation);

@@ -78,24 +78,11 @@ struct Caster {
         zori::ChartTables t;
         zori::CastChart(ctx, st, fx.settings.conf, c.geo, c.geo, c.geo, rec, t);
         WheelInput in = fx.Input(wheel_fixture::kOrdinary);
-        for (int k = 0; k <= 20; ++k) {
-            in.positions[static_cast<std::size_t>(k)] = t.positions[static_cast<std::size_t>(k)];
-            in.speeds[static_cast<std::size_t>(k)] = t.speeds[static_cast<std::size_t>(k)];
-        }
-        for (int h = 1; h <= 12; ++h) {
-            in.cusps[static_cast<std::size_t>(h)] = t.natalCusps[static_cast<std::size_t>(h)];
-            in.positions[static_cast<std::size_t>(20 + h)] = t.natalCusps[static_cast<std::size_t>(h)];
-        }
+        FillWheelChart(in, t, t.natalCusps, st.computed, ctx.galaxies);
         in.record = rec;
         in.latitude = c.geo.lat;
         in.longitude = c.geo.lon;
         in.houseSystem = zori::kPlacidus;
-        in.dayFlag = st.computed.dayFlag;
-        for (int s = 0; s < kStarCount; ++s) in.stars[static_cast<std::size_t>(s)] = st.computed.stars[static_cast<std::size_t>(s)];
-        for (int g = 0; g < kGalaxyCount; ++g) {
-            in.galaxies[static_cast<std::size_t>(g)] = st.computed.galaxies[static_cast<std::size_t>(g)];
-            in.galaxyThird[static_cast<std::size_t>(g)] = ctx.galaxies.entries[static_cast<std::size_t>(g)].mark;
-        }
         return in;
     }
 };
