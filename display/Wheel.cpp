@@ -148,6 +148,15 @@ public:
             }
             merged = Merge(ranges);
             T = static_cast<int>(merged.size());
+            // Still short (a range at the end of the slot list widens one way only): go on
+            // a slot at a time in every range while that gains slots.
+            while (T < n) {
+                for (Range& r : ranges) Widen(r, 1);
+                merged = Merge(ranges);
+                const int grown = static_cast<int>(merged.size());
+                if (grown == T) break;
+                T = grown;
+            }
         }
         // Consecutive slots, the group centred among the free ones; objects beyond the
         // free slots get none and are not drawn.

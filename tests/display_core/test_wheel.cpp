@@ -345,6 +345,11 @@ TEST_F(Wheel, CrowdedSignUsesOverflowBandsThenWidensKeepingOrder) {
     // All twelve drawn objects in one sign: the bands of the sign are not enough.
     check(1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 15}, 121, 2.3L, true);
     check(-1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 15}, 121, 2.3L, true);
+    // At the ends of the slot list (0 degrees of the placer's frame) a range widens one way only.
+    fx.settings.conf.Rotation = 1;
+    in.cusps[1] = 0;
+    check(1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 15}, 1, 2.3L, true);
+    check(1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 15}, 331.5L, 2.3L, true);
 }
 
 TEST(SlotLayoutFile, RoundTripAndBadCount) {
