@@ -402,18 +402,30 @@ void DrawLegend(Canvas& cv, const WheelInput& in) {
     const ConfRecord& c = *in.conf;
     cv.font.name = std::string(kGlyphFontName);
     cv.font.colour = kBlack;
+    // Columns at LegendX + 14 (retrograde mark) and + 24 (sign and degrees), moved right
+    // where the glyph font's symbols are wider, so that a filled text cell never cuts into
+    // the symbol before it.
+    cv.font.SetSize(14);
+    int objectWidth = 0, cuspWidth = 0;
+    for (int k = 0; k <= 26; ++k) {
+        if (!LegendShows(k, in.tables->objectOrbs)) continue;
+        const int w = cv.TextWidth(One(LegendGlyph(k)));
+        (k <= 20 ? objectWidth : cuspWidth) = std::max(k <= 20 ? objectWidth : cuspWidth, w);
+    }
+    const int retroX = c.LegendX + std::max(14, objectWidth);
+    const int signX = std::max({c.LegendX + 24, retroX + cv.TextWidth(One(kRetrogradeGlyph)), c.LegendX + cuspWidth + 2});
     int row = 0;
     for (int k = 0; k <= 26; ++k) {
         if (!LegendShows(k, in.tables->objectOrbs)) continue;
         const int y = 19 * row++;
         cv.font.SetSize(14);
         cv.TextOut(c.LegendX, y, One(LegendGlyph(k)));
-        if (k <= 20 && k != 13 && in.speeds[static_cast<std::size_t>(k)] < 0) cv.TextOut(c.LegendX + 14, y, One(kRetrogradeGlyph));
+        if (k <= 20 && k != 13 && in.speeds[static_cast<std::size_t>(k)] < 0) cv.TextOut(retroX, y, One(kRetrogradeGlyph));
         cv.font.SetSize(12);
         const Ext lon = Reduce360(in.positions[static_cast<std::size_t>(k)]);
         const int sign = SignOfLongitude(lon);
         const std::string dms = FormatDMS(lon - 30 * (sign - 1));
-        cv.TextOut(c.LegendX + 24, y, One(SignGlyph(sign)) + " " + dms.substr(1));
+        cv.TextOut(signX, y, One(SignGlyph(sign)) + " " + dms.substr(1));
     }
 }
 
