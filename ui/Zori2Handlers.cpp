@@ -18,6 +18,15 @@ namespace {
 QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 std::string Cp(const QString& s) { return Utf8ToCp1251(s.toStdString()); }
 std::string Cut(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+// Clears BusyFlag however the handler that raised it ends: a failed file operation must not
+// leave the fields deaf to the user's changes.
+struct BusyGuard {
+    ConfRecord& c;
+    explicit BusyGuard(ConfRecord& conf) : c(conf) {}
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+    ~BusyGuard() { c.BusyFlag = 0; }
+};
 char DecimalSeparator() {
     QString d = QLocale().decimalPoint();
     return d.isEmpty() ? '.' : d[0].toLatin1();
@@ -212,6 +221,9 @@ void TZori2::FieldEdited(QWidget* w) {
         SetText(Esex, std::string(1, t.empty() ? '0' : SexFromTyped(t[0])));
     } else if (w == MEdater || w == MEdates) {
         auto* m = static_cast<MaskEdit*>(w);
+        // The mask moves the caret over the "/" after the month at once, onto the sign: that
+        // is the place right after the month, from where the sign is skipped.
+        if (caret == 6) caret = 5;
         std::string fixed = FixDateOnChange(m->storedText(), caret);
         m->setStoredText(fixed);
         m->setCursorPosition(caret);
@@ -571,6 +583,7 @@ void TZori2::ListNamesKeyPress() {
     if (!ListNames->currentItem()) return;
     ConfRecord& c = s_.conf();
     c.BusyFlag = 1;
+    BusyGuard busy(c);
     ChooseEntry(s_.dir, listPrefix_, Cp(ListNames->currentItem()->text()), s_.db);
     PushDatabaseState();
     for (std::size_t off : {0x44u, 0x48u, 0x4Cu, 0x50u, 0x54u, 0x58u}) c.At(off) = 0;
@@ -628,6 +641,7 @@ void Answer(TZori2& w, Session& s, StoreAnswer a) {
     w.Pelect->hide();
     ConfRecord& c = s.conf();
     c.BusyFlag = 1;
+    BusyGuard busy(c);
     // Without the coordinates of every place the chart cannot be cast, and nothing is stored:
     // the coordinate panel asks for them and the chart stays unsaved.
     ResolvePlaces(s.dir, s.db.current, s.places);
@@ -837,7 +851,6 @@ void TZori2::FormActivate() {
     }
     // 23. Cast, write the chart back over its own entry, show the modes.
     geopanel->hide();
-    if (s_.places.residenceIsBirth) s_.chart.natalShown = false;
     CastAndWriteBack(s_.dir, s_.db, [this](DataRecord&) { s_.CastCurrent(); });
     filling_ = true;
     SetText(MEdater, s_.db.current.birthDate);
@@ -867,6 +880,13 @@ void TZori2::closeEvent(QCloseEvent* e) {
 
 void TZori2::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
+        // The window sees Escape only when none of its controls has the focus; typed into a
+        // field it reaches here unhandled and must not throw away what is being typed.
+        QWidget* f = QApplication::focusWidget();
+        if (f && f != this) {
+            e->ignore();
+            return;
+        }
         exiting_ = true;  // without storing the settings
         close();
         return;
