@@ -652,7 +652,15 @@ void Answer(TZori2& w, Session& s, StoreAnswer a) {
         w.AskForUnknownPlace();
         return;
     }
-    AnswerStore(s.dir, s.db, a, s.db.info, [&s](DataRecord&) { s.CastCurrent(); });
+    try {
+        AnswerStore(s.dir, s.db, a, s.db.info, [&s](DataRecord&) { s.CastCurrent(); });
+    } catch (...) {
+        // Nothing was stored: the chart stays unsaved, so that the next "Карта" asks again,
+        // and the question panel's exit must not bring the chart back as if it were stored.
+        c.UnsavedFlag = 1;
+        w.Pelect->setProperty("asked", false);
+        throw;
+    }
     c.CurrentEntry = s.db.currentEntry;
     c.CurrentFile = s.db.currentFile;
     c.CurrentRecord = s.db.currentRecord;

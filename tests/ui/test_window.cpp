@@ -452,6 +452,37 @@ TEST_F(WindowTest, ANewPersonIsStoredAndShownAgainAfterARestart) {
     EXPECT_EQ(ReadEntry(dir_, kOrdinaryPrefix, 1).name, "name");
 }
 
+TEST_F(WindowTest, AStoreThatFailsIsReportedAndAskedForAgain) {
+    ASSERT_EQ(Start(), "");
+    const Bytes info = FileBytes(Path("info1.dta"));
+    // The info file cannot be written: a folder stands in its place.
+    Remove("info1.dta");
+    std::filesystem::create_directory(Path("info1.dta"));
+
+    Retype(W().Ename, "орлов");
+    FocusOn(W().Einfo);
+    Click(W().Bchart);
+    ASSERT_TRUE(W().Pelect->isVisible());
+    Click(W().Bnew);
+    std::vector<QString> reports = TakeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].contains("info1.dta")) << reports[0].toStdString();
+    EXPECT_EQ(CountEntries(dir_, kOrdinaryPrefix), 1);
+    EXPECT_EQ(S().conf().BusyFlag, 0);
+    EXPECT_FALSE(W().PBChart->isVisible());
+
+    // Once the file is back, "Карта" asks again and the chart is stored.
+    std::filesystem::remove(Path("info1.dta"));
+    WriteWholeFileAtomic(Path("info1.dta"), info);
+    ASSERT_TRUE(W().Bchart->isVisible());
+    Click(W().Bchart);
+    ASSERT_TRUE(W().Pelect->isVisible());
+    Click(W().Bnew);
+    EXPECT_EQ(CountEntries(dir_, kOrdinaryPrefix), 2);
+    EXPECT_EQ(ReadEntry(dir_, kOrdinaryPrefix, 2).name, C("ОРЛОВ"));
+    EXPECT_TRUE(W().PBChart->isVisible());
+}
+
 // ---- missing and damaged files -----------------------------------------------------------------
 
 class MissingSettingsFile : public WindowTest, public ::testing::WithParamInterface<const char*> {};
