@@ -161,6 +161,8 @@ private:
     void BuildTextPanels();
     void Connect();
     void InstallFieldFilters();
+    // The handlers of the data fields, lists and panels behind the event filter.
+    bool FieldEvent(QObject* o, QEvent* e);
 
     // The unsaved-changes rule of the data fields.
     void Unsaved(bool withBusyTest);

@@ -10,6 +10,7 @@
 
 #include "engine/cp1251.h"
 #include "ui/EntryRules.h"
+#include "ui/ErrorReport.h"
 #include "ui/UnitZori2.h"
 
 namespace zori::ui {
@@ -27,6 +28,21 @@ struct BusyGuard {
     BusyGuard& operator=(const BusyGuard&) = delete;
     ~BusyGuard() { c.BusyFlag = 0; }
 };
+// Runs a handler and reports what it throws. Qt's own frames lie between the event loop and
+// a slot, a timer or an event filter, and an exception must not unwind through them (their
+// cleanup would be skipped): it is caught where Qt called us and shown by the application.
+template <class F>
+bool Guarded(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        ZoriApplication::reportError(ErrorText(e));
+    } catch (...) {
+        ZoriApplication::reportError(QStringLiteral("Неизвестная ошибка"));
+    }
+    return false;
+}
 char DecimalSeparator() {
     QString d = QLocale().decimalPoint();
     return d.isEmpty() ? '.' : d[0].toLatin1();
@@ -57,31 +73,32 @@ QLineEdit* TZori2::PlaceFieldOf(int flag) const {
 // ---- wiring ------------------------------------------------------------------------------
 
 void TZori2::Connect() {
-    connect(Bexit, &QPushButton::clicked, this, &TZori2::BexitClick);
-    connect(Bclosemenu, &QPushButton::clicked, this, &TZori2::BclosemenuClick);
-    connect(Lhoroscopes, &ClickLabel::clicked, this, &TZori2::LhoroscopesClick);
-    connect(LHorar, &ClickLabel::clicked, this, &TZori2::LHorarClick);
-    connect(LNatal, &ClickLabel::clicked, this, &TZori2::LNatalClick);
-    connect(LLocal, &ClickLabel::clicked, this, &TZori2::LLocalClick);
-    connect(LapplH, &ClickLabel::clicked, this, &TZori2::LapplHClick);
-    connect(LseparatingH, &ClickLabel::clicked, this, &TZori2::LseparatingHClick);
-    connect(CBoxHSystem, &QComboBox::activated, this, &TZori2::CBoxHSystemSelect);
-    connect(Bdata, &QPushButton::clicked, this, &TZori2::BdataClick);
-    connect(Bhorar, &QPushButton::clicked, this, &TZori2::BhorarClick);
-    connect(Bchart, &QPushButton::clicked, this, &TZori2::BchartClick);
-    connect(Bnew, &QPushButton::clicked, this, &TZori2::BnewClick);
-    connect(Bold, &QPushButton::clicked, this, &TZori2::BoldClick);
-    connect(Bno, &QPushButton::clicked, this, &TZori2::BnoClick);
-    connect(ListNames, &QListWidget::itemClicked, this, [this] { ListNamesClick(); });
-    connect(Bgeook, &QPushButton::clicked, this, &TZori2::BgeookClick);
-    connect(Btheme, &QPushButton::clicked, this, &TZori2::BthemeClick);
+    connect(Bexit, &QPushButton::clicked, this, [this] { Guarded([this] { BexitClick(); }); });
+    connect(Bclosemenu, &QPushButton::clicked, this, [this] { Guarded([this] { BclosemenuClick(); }); });
+    connect(Lhoroscopes, &ClickLabel::clicked, this, [this] { Guarded([this] { LhoroscopesClick(); }); });
+    connect(LHorar, &ClickLabel::clicked, this, [this] { Guarded([this] { LHorarClick(); }); });
+    connect(LNatal, &ClickLabel::clicked, this, [this] { Guarded([this] { LNatalClick(); }); });
+    connect(LLocal, &ClickLabel::clicked, this, [this] { Guarded([this] { LLocalClick(); }); });
+    connect(LapplH, &ClickLabel::clicked, this, [this] { Guarded([this] { LapplHClick(); }); });
+    connect(LseparatingH, &ClickLabel::clicked, this, [this] { Guarded([this] { LseparatingHClick(); }); });
+    connect(CBoxHSystem, &QComboBox::activated, this,
+            [this](int i) { Guarded([this, i] { CBoxHSystemSelect(i); }); });
+    connect(Bdata, &QPushButton::clicked, this, [this] { Guarded([this] { BdataClick(); }); });
+    connect(Bhorar, &QPushButton::clicked, this, [this] { Guarded([this] { BhorarClick(); }); });
+    connect(Bchart, &QPushButton::clicked, this, [this] { Guarded([this] { BchartClick(); }); });
+    connect(Bnew, &QPushButton::clicked, this, [this] { Guarded([this] { BnewClick(); }); });
+    connect(Bold, &QPushButton::clicked, this, [this] { Guarded([this] { BoldClick(); }); });
+    connect(Bno, &QPushButton::clicked, this, [this] { Guarded([this] { BnoClick(); }); });
+    connect(ListNames, &QListWidget::itemClicked, this, [this] { Guarded([this] { ListNamesClick(); }); });
+    connect(Bgeook, &QPushButton::clicked, this, [this] { Guarded([this] { BgeookClick(); }); });
+    connect(Btheme, &QPushButton::clicked, this, [this] { Guarded([this] { BthemeClick(); }); });
     connect(Btowns, &QPushButton::clicked, this, [this] { CBoxGeo->setFocus(); });
-    connect(LBinds, &QListWidget::itemClicked, this, [this] { LBindsTake(false); });
+    connect(LBinds, &QListWidget::itemClicked, this, [this] { Guarded([this] { LBindsTake(false); }); });
     for (QLineEdit* e : {Ename, Einfo, Esex, Eplacer, Einds, Eplaces, Eplacem, static_cast<QLineEdit*>(MEdater),
                          static_cast<QLineEdit*>(METimer), static_cast<QLineEdit*>(MEnhr),
                          static_cast<QLineEdit*>(MEdates), static_cast<QLineEdit*>(MEtimes),
                          static_cast<QLineEdit*>(MEnhs)})
-        connect(e, &QLineEdit::textEdited, this, [this, e] { FieldEdited(e); });
+        connect(e, &QLineEdit::textEdited, this, [this, e] { Guarded([this, e] { FieldEdited(e); }); });
     connect(MEgeoatt, &QLineEdit::returnPressed, this, [this] { MEgeolong->setFocus(); });
     connect(MEtheme, &QLineEdit::textEdited, this, [this] {
         int caret = MEtheme->cursorPosition();
@@ -99,6 +116,13 @@ void TZori2::InstallFieldFilters() {
 }
 
 bool TZori2::eventFilter(QObject* o, QEvent* e) {
+    bool handled = false;
+    if (Guarded([&] { handled = FieldEvent(o, e); })) return handled;
+    // A key whose handler failed goes no further; focus changes take their course.
+    return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+}
+
+bool TZori2::FieldEvent(QObject* o, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(o);
     switch (e->type()) {
         case QEvent::FocusOut: {
@@ -794,7 +818,7 @@ void TZori2::showEvent(QShowEvent* e) {
     if (!activated_) {
         activated_ = true;
         // After the window is on screen, so that an error of the start-up shows over it.
-        QTimer::singleShot(0, this, [this] { FormActivate(); });
+        QTimer::singleShot(0, this, [this] { Guarded([this] { FormActivate(); }); });
     }
 }
 
