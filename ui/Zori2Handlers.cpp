@@ -849,6 +849,7 @@ void TZori2::FormActivate() {
     LayOut();
     // 7. The layout and mode record.
     LoadConfSetting(s_.dir, s_.settings);
+    confLoaded_ = true;
     // 10. Orb, colour and aspect tables.
     LoadOrbAndAspectTables(s_.dir, s_.settings, &s_.grids, DecimalSeparator());
     // 11, 12. Galaxies and Chiron.
@@ -899,7 +900,9 @@ void TZori2::FormActivate() {
 }
 
 void TZori2::BexitClick() {
-    StoreConfOnExit(s_.dir, s_.settings, !s_.chart.natalShown);
+    // A record that was never read (the start-up failed before it) would put blank settings
+    // in place of the user's: it is not stored then.
+    if (confLoaded_) StoreConfOnExit(s_.dir, s_.settings, !s_.chart.natalShown);
     exiting_ = true;
     close();
 }

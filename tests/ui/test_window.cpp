@@ -502,6 +502,25 @@ TEST_P(MissingSettingsFile, StartUpReportsItAndTheWindowStaysUsable) {
     EXPECT_EQ(Record().birthTime, "120000");
 }
 
+TEST_F(WindowTest, ExitAfterAFailedStartStoresOnlySettingsItHasRead) {
+    // Without "conf.rec" there are no settings to store: the file stays absent rather than
+    // coming back blank (no default town, no wheel layout).
+    Remove("conf.rec");
+    EXPECT_NE(Start().find("conf.rec"), std::string::npos);
+    Click(W().Bexit);
+    EXPECT_FALSE(W().isVisible());
+    EXPECT_FALSE(FileExists(Path("conf.rec")));
+
+    // With "conf.rec" read and a later file missing, the settings are stored as usual.
+    WriteWholeFileAtomic(Path("conf.rec"), FileBytes(std::string(ZORI_TEST_DATA_DIR) + "/conf.rec"));
+    Remove("ps.dta");
+    EXPECT_NE(Start().find("ps.dta"), std::string::npos);
+    Click(W().Bexit);
+    ConfRecord c = LoadConfRecord(Path("conf.rec"));
+    EXPECT_EQ(c.DefaultTown, kMoscow);
+    EXPECT_EQ(c.KeepAsNatal, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Window, MissingSettingsFile,
                          ::testing::Values("fon.dta", "engl.dta", "conf.rec", "ps.dta", "sg0.dta", "aspects.dta",
                                            "minor.ttt", "galaxy.dta", "chiron.dta", "hsystem.dta", "geo.dta"));
