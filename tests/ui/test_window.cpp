@@ -86,6 +86,47 @@ TEST_F(WindowTest, StartWithAnUnknownResidenceAsksForItsCoordinatesAndCastsNothi
     EXPECT_EQ(W().Eplacem->text(), "НЕТАКОГОГРАДА");
 }
 
+TEST_F(WindowTest, TheLanguageByteChoosesTheListTexts) {
+    WriteWholeFileAtomic(Path("engl.dta"), Bytes{1});
+    ASSERT_EQ(Start(), "");
+    ASSERT_EQ(W().LBinds->count(), 12);
+    ASSERT_EQ(W().Listplanets->count(), 12);
+    EXPECT_EQ(W().LBinds->item(0)->text(), "N - no event");
+    EXPECT_EQ(W().LBinds->item(11)->text(), "9 - Sun");
+    EXPECT_EQ(W().Listplanets->item(0)->text(), "Karma");
+    EXPECT_EQ(W().Listplanets->item(11)->text(), "Longitude");
+    EXPECT_EQ(W().Lweek->text(), "пт");  // the weekday names stay Russian
+}
+
+TEST_F(WindowTest, AChartChosenFromTheListIsShownAndCast) {
+    ASSERT_EQ(Start(), "");
+    const Ext firstJd = S().chart.jd;
+    Retype(W().Ename, "второй");
+    Retype(W().MEdater, "0106+1975");
+    FocusOn(W().Ename);
+    Click(W().Bchart);
+    Click(W().Bnew);
+    ASSERT_EQ(CountEntries(dir_, kOrdinaryPrefix), 2);
+    ASSERT_NE(S().chart.jd, firstJd);
+
+    Click(W().Lhoroscopes);
+    Click(W().Bdata);
+    ASSERT_TRUE(W().ListNames->isVisible());
+    ASSERT_EQ(W().ListNames->count(), 2);
+    EXPECT_EQ(W().ListNames->currentItem()->text(), "ВТОРОЙ    1");  // the current chart
+    W().ListNames->setCurrentRow(W().ListNames->row(W().ListNames->findItems("name    0", Qt::MatchExactly).value(0)));
+    QTest::keyClick(W().ListNames, Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(W().ListNames->isVisible());
+    EXPECT_EQ(W().Ename->text(), "NAME");
+    EXPECT_EQ(W().MEdater->storedText(), kToday);
+    EXPECT_EQ(S().chart.jd, firstJd);
+    EXPECT_TRUE(W().PBChart->isVisible());
+    EXPECT_FALSE(W().Pmenu->isVisible());
+    EXPECT_EQ(Focused(), W().Ename);
+    EXPECT_EQ(S().conf().CurrentEntry, 1);
+}
+
 // ---- the checks of the data fields ----------------------------------------------------------
 
 struct FieldCase {
