@@ -143,10 +143,15 @@ TEST_P(FieldCheck, InvalidValuesKeepTheFocusAndTheRecord) {
     ASSERT_EQ(Start(), "");
     auto* field = W().findChild<MaskEdit*>(QString::fromLatin1(fc.field));
     ASSERT_NE(field, nullptr);
+    // The event fields write both event blocks.
     auto recordValue = [&]() -> std::string {
-        if (field == W().MEdater) return Record().birthDate;
-        if (field == W().METimer) return Record().birthTime;
-        return Record().birthZone;
+        const DataRecord& r = Record();
+        if (field == W().MEdater) return r.birthDate;
+        if (field == W().METimer) return r.birthTime;
+        if (field == W().MEnhr) return r.birthZone;
+        if (field == W().MEdates) return r.event.date == r.event2.date ? r.event.date : "(blocks differ)";
+        if (field == W().MEtimes) return r.event.time == r.event2.time ? r.event.time : "(blocks differ)";
+        return r.event.zone == r.event2.zone ? r.event.zone : "(blocks differ)";
     };
     const std::string before = recordValue();
 
@@ -181,7 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"METimer", "235959", true, "235959"},
                       FieldCase{"MEnhr", "-1200", true, "-1200"},
                       FieldCase{"MEnhr", "+2500", false, ""},
-                      FieldCase{"MEnhr", "+0360", false, ""}));
+                      FieldCase{"MEnhr", "+0360", false, ""},
+                      FieldCase{"MEdates", "2902+2000", true, "2902+2000"},
+                      FieldCase{"MEdates", "3104+2023", false, ""},
+                      FieldCase{"MEtimes", "240000", true, "240000"},
+                      FieldCase{"MEtimes", "236000", false, ""},
+                      FieldCase{"MEnhs", "-1200", true, "-1200"},
+                      FieldCase{"MEnhs", "+2500", false, ""}));
 
 TEST_F(WindowTest, ADateTypedAsEightDigitsKeepsItsYear) {
     ASSERT_EQ(Start(), "");
