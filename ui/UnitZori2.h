@@ -161,6 +161,8 @@ private:
     void BuildTextPanels();
     void Connect();
     void InstallFieldFilters();
+    // The handlers of the data fields, lists and panels behind the event filter.
+    bool FieldEvent(QObject* o, QEvent* e);
 
     // The unsaved-changes rule of the data fields.
     void Unsaved(bool withBusyTest);
@@ -187,6 +189,7 @@ private:
     display::GlyphFonts glyphFonts_;
     bool activated_ = false;
     bool exiting_ = false;
+    bool confLoaded_ = false;    // "conf.rec" was read at start-up: only then is it stored on exit
     bool filling_ = false;       // the program itself writes the fields
     QWidget* refused_ = nullptr; // field whose exit was refused: focus goes back there
     std::string listPrefix_;     // database whose name file filled ListNames

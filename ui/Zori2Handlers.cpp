@@ -10,6 +10,7 @@
 
 #include "engine/cp1251.h"
 #include "ui/EntryRules.h"
+#include "ui/ErrorReport.h"
 #include "ui/UnitZori2.h"
 
 namespace zori::ui {
@@ -18,6 +19,30 @@ namespace {
 QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 std::string Cp(const QString& s) { return Utf8ToCp1251(s.toStdString()); }
 std::string Cut(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+// Clears BusyFlag however the handler that raised it ends: a failed file operation must not
+// leave the fields deaf to the user's changes.
+struct BusyGuard {
+    ConfRecord& c;
+    explicit BusyGuard(ConfRecord& conf) : c(conf) {}
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+    ~BusyGuard() { c.BusyFlag = 0; }
+};
+// Runs a handler and reports what it throws. Qt's own frames lie between the event loop and
+// a slot, a timer or an event filter, and an exception must not unwind through them (their
+// cleanup would be skipped): it is caught where Qt called us and shown by the application.
+template <class F>
+bool Guarded(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        ZoriApplication::reportError(ErrorText(e));
+    } catch (...) {
+        ZoriApplication::reportError(QStringLiteral("Неизвестная ошибка"));
+    }
+    return false;
+}
 char DecimalSeparator() {
     QString d = QLocale().decimalPoint();
     return d.isEmpty() ? '.' : d[0].toLatin1();
@@ -48,31 +73,32 @@ QLineEdit* TZori2::PlaceFieldOf(int flag) const {
 // ---- wiring ------------------------------------------------------------------------------
 
 void TZori2::Connect() {
-    connect(Bexit, &QPushButton::clicked, this, &TZori2::BexitClick);
-    connect(Bclosemenu, &QPushButton::clicked, this, &TZori2::BclosemenuClick);
-    connect(Lhoroscopes, &ClickLabel::clicked, this, &TZori2::LhoroscopesClick);
-    connect(LHorar, &ClickLabel::clicked, this, &TZori2::LHorarClick);
-    connect(LNatal, &ClickLabel::clicked, this, &TZori2::LNatalClick);
-    connect(LLocal, &ClickLabel::clicked, this, &TZori2::LLocalClick);
-    connect(LapplH, &ClickLabel::clicked, this, &TZori2::LapplHClick);
-    connect(LseparatingH, &ClickLabel::clicked, this, &TZori2::LseparatingHClick);
-    connect(CBoxHSystem, &QComboBox::activated, this, &TZori2::CBoxHSystemSelect);
-    connect(Bdata, &QPushButton::clicked, this, &TZori2::BdataClick);
-    connect(Bhorar, &QPushButton::clicked, this, &TZori2::BhorarClick);
-    connect(Bchart, &QPushButton::clicked, this, &TZori2::BchartClick);
-    connect(Bnew, &QPushButton::clicked, this, &TZori2::BnewClick);
-    connect(Bold, &QPushButton::clicked, this, &TZori2::BoldClick);
-    connect(Bno, &QPushButton::clicked, this, &TZori2::BnoClick);
-    connect(ListNames, &QListWidget::itemClicked, this, [this] { ListNamesClick(); });
-    connect(Bgeook, &QPushButton::clicked, this, &TZori2::BgeookClick);
-    connect(Btheme, &QPushButton::clicked, this, &TZori2::BthemeClick);
+    connect(Bexit, &QPushButton::clicked, this, [this] { Guarded([this] { BexitClick(); }); });
+    connect(Bclosemenu, &QPushButton::clicked, this, [this] { Guarded([this] { BclosemenuClick(); }); });
+    connect(Lhoroscopes, &ClickLabel::clicked, this, [this] { Guarded([this] { LhoroscopesClick(); }); });
+    connect(LHorar, &ClickLabel::clicked, this, [this] { Guarded([this] { LHorarClick(); }); });
+    connect(LNatal, &ClickLabel::clicked, this, [this] { Guarded([this] { LNatalClick(); }); });
+    connect(LLocal, &ClickLabel::clicked, this, [this] { Guarded([this] { LLocalClick(); }); });
+    connect(LapplH, &ClickLabel::clicked, this, [this] { Guarded([this] { LapplHClick(); }); });
+    connect(LseparatingH, &ClickLabel::clicked, this, [this] { Guarded([this] { LseparatingHClick(); }); });
+    connect(CBoxHSystem, &QComboBox::activated, this,
+            [this](int i) { Guarded([this, i] { CBoxHSystemSelect(i); }); });
+    connect(Bdata, &QPushButton::clicked, this, [this] { Guarded([this] { BdataClick(); }); });
+    connect(Bhorar, &QPushButton::clicked, this, [this] { Guarded([this] { BhorarClick(); }); });
+    connect(Bchart, &QPushButton::clicked, this, [this] { Guarded([this] { BchartClick(); }); });
+    connect(Bnew, &QPushButton::clicked, this, [this] { Guarded([this] { BnewClick(); }); });
+    connect(Bold, &QPushButton::clicked, this, [this] { Guarded([this] { BoldClick(); }); });
+    connect(Bno, &QPushButton::clicked, this, [this] { Guarded([this] { BnoClick(); }); });
+    connect(ListNames, &QListWidget::itemClicked, this, [this] { Guarded([this] { ListNamesClick(); }); });
+    connect(Bgeook, &QPushButton::clicked, this, [this] { Guarded([this] { BgeookClick(); }); });
+    connect(Btheme, &QPushButton::clicked, this, [this] { Guarded([this] { BthemeClick(); }); });
     connect(Btowns, &QPushButton::clicked, this, [this] { CBoxGeo->setFocus(); });
-    connect(LBinds, &QListWidget::itemClicked, this, [this] { LBindsTake(false); });
+    connect(LBinds, &QListWidget::itemClicked, this, [this] { Guarded([this] { LBindsTake(false); }); });
     for (QLineEdit* e : {Ename, Einfo, Esex, Eplacer, Einds, Eplaces, Eplacem, static_cast<QLineEdit*>(MEdater),
                          static_cast<QLineEdit*>(METimer), static_cast<QLineEdit*>(MEnhr),
                          static_cast<QLineEdit*>(MEdates), static_cast<QLineEdit*>(MEtimes),
                          static_cast<QLineEdit*>(MEnhs)})
-        connect(e, &QLineEdit::textEdited, this, [this, e] { FieldEdited(e); });
+        connect(e, &QLineEdit::textEdited, this, [this, e] { Guarded([this, e] { FieldEdited(e); }); });
     connect(MEgeoatt, &QLineEdit::returnPressed, this, [this] { MEgeolong->setFocus(); });
     connect(MEtheme, &QLineEdit::textEdited, this, [this] {
         int caret = MEtheme->cursorPosition();
@@ -90,6 +116,13 @@ void TZori2::InstallFieldFilters() {
 }
 
 bool TZori2::eventFilter(QObject* o, QEvent* e) {
+    bool handled = false;
+    if (Guarded([&] { handled = FieldEvent(o, e); })) return handled;
+    // A key whose handler failed goes no further; focus changes take their course.
+    return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+}
+
+bool TZori2::FieldEvent(QObject* o, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(o);
     switch (e->type()) {
         case QEvent::FocusOut: {
@@ -212,6 +245,9 @@ void TZori2::FieldEdited(QWidget* w) {
         SetText(Esex, std::string(1, t.empty() ? '0' : SexFromTyped(t[0])));
     } else if (w == MEdater || w == MEdates) {
         auto* m = static_cast<MaskEdit*>(w);
+        // The mask moves the caret over the "/" after the month at once, onto the sign: that
+        // is the place right after the month, from where the sign is skipped.
+        if (caret == 6) caret = 5;
         std::string fixed = FixDateOnChange(m->storedText(), caret);
         m->setStoredText(fixed);
         m->setCursorPosition(caret);
@@ -571,6 +607,7 @@ void TZori2::ListNamesKeyPress() {
     if (!ListNames->currentItem()) return;
     ConfRecord& c = s_.conf();
     c.BusyFlag = 1;
+    BusyGuard busy(c);
     ChooseEntry(s_.dir, listPrefix_, Cp(ListNames->currentItem()->text()), s_.db);
     PushDatabaseState();
     for (std::size_t off : {0x44u, 0x48u, 0x4Cu, 0x50u, 0x54u, 0x58u}) c.At(off) = 0;
@@ -628,6 +665,7 @@ void Answer(TZori2& w, Session& s, StoreAnswer a) {
     w.Pelect->hide();
     ConfRecord& c = s.conf();
     c.BusyFlag = 1;
+    BusyGuard busy(c);
     // Without the coordinates of every place the chart cannot be cast, and nothing is stored:
     // the coordinate panel asks for them and the chart stays unsaved.
     ResolvePlaces(s.dir, s.db.current, s.places);
@@ -638,7 +676,15 @@ void Answer(TZori2& w, Session& s, StoreAnswer a) {
         w.AskForUnknownPlace();
         return;
     }
-    AnswerStore(s.dir, s.db, a, s.db.info, [&s](DataRecord&) { s.CastCurrent(); });
+    try {
+        AnswerStore(s.dir, s.db, a, s.db.info, [&s](DataRecord&) { s.CastCurrent(); });
+    } catch (...) {
+        // Nothing was stored: the chart stays unsaved, so that the next "Карта" asks again,
+        // and the question panel's exit must not bring the chart back as if it were stored.
+        c.UnsavedFlag = 1;
+        w.Pelect->setProperty("asked", false);
+        throw;
+    }
     c.CurrentEntry = s.db.currentEntry;
     c.CurrentFile = s.db.currentFile;
     c.CurrentRecord = s.db.currentRecord;
@@ -772,7 +818,7 @@ void TZori2::showEvent(QShowEvent* e) {
     if (!activated_) {
         activated_ = true;
         // After the window is on screen, so that an error of the start-up shows over it.
-        QTimer::singleShot(0, this, [this] { FormActivate(); });
+        QTimer::singleShot(0, this, [this] { Guarded([this] { FormActivate(); }); });
     }
 }
 
@@ -803,6 +849,7 @@ void TZori2::FormActivate() {
     LayOut();
     // 7. The layout and mode record.
     LoadConfSetting(s_.dir, s_.settings);
+    confLoaded_ = true;
     // 10. Orb, colour and aspect tables.
     LoadOrbAndAspectTables(s_.dir, s_.settings, &s_.grids, DecimalSeparator());
     // 11, 12. Galaxies and Chiron.
@@ -837,7 +884,6 @@ void TZori2::FormActivate() {
     }
     // 23. Cast, write the chart back over its own entry, show the modes.
     geopanel->hide();
-    if (s_.places.residenceIsBirth) s_.chart.natalShown = false;
     CastAndWriteBack(s_.dir, s_.db, [this](DataRecord&) { s_.CastCurrent(); });
     filling_ = true;
     SetText(MEdater, s_.db.current.birthDate);
@@ -854,7 +900,9 @@ void TZori2::FormActivate() {
 }
 
 void TZori2::BexitClick() {
-    StoreConfOnExit(s_.dir, s_.settings, !s_.chart.natalShown);
+    // A record that was never read (the start-up failed before it) would put blank settings
+    // in place of the user's: it is not stored then.
+    if (confLoaded_) StoreConfOnExit(s_.dir, s_.settings, !s_.chart.natalShown);
     exiting_ = true;
     close();
 }
@@ -867,6 +915,13 @@ void TZori2::closeEvent(QCloseEvent* e) {
 
 void TZori2::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
+        // The window sees Escape only when none of its controls has the focus; typed into a
+        // field it reaches here unhandled and must not throw away what is being typed.
+        QWidget* f = QApplication::focusWidget();
+        if (f && f != this) {
+            e->ignore();
+            return;
+        }
         exiting_ = true;  // without storing the settings
         close();
         return;
