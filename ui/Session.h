@@ -7,6 +7,8 @@
 
 #include "aspects/ConfGrids.h"
 #include "aspects/settings.h"
+#include "display/SlotLayout.h"
+#include "display/Wheel.h"
 #include "engine/Casting.h"
 #include "engine/chart.h"
 #include "engine/lb22.h"
@@ -28,6 +30,9 @@ struct Session {
     std::unique_ptr<Ephemeris> ephemeris;
     ChartContext ctx;
     ChartState chart;
+    display::SlotLayout layout;   // "arcxy600.dta": the wheel's glyph slots
+    display::WheelState wheel;    // the wheel's working state, read by later views
+    std::string headerName;       // name shown in the wheel's header instead of the record's (theme chart)
     bool castDone = false;  // a chart has been cast since start-up (the wheel has something to show)
 
     // The clock, replaceable so that tests see a fixed moment.

@@ -46,6 +46,7 @@ TZori2::TZori2(Session& session, QWidget* parent) : QWidget(parent), s_(session)
     glyphFonts_ = display::LoadGlyphFonts(QString::fromStdString(s_.dir));
     PBChart = Named(new display::PaintBox(glyphFonts_, this), "PBChart");
     PBChart->SetPaintHandler([this](display::Canvas& c) { PaintChart(c); });
+    PBChart->SetLogicalSize(display::kWheelWidth, display::kWheelHeight);
     zoriImage = Named(new QLabel(this), "zoriImage");
     zoriImage->lower();
     BuildPdata();
@@ -53,8 +54,27 @@ TZori2::TZori2(Session& session, QWidget* parent) : QWidget(parent), s_(session)
     BuildSmallPanels();
     BuildTextPanels();
     LayOut();
+    ShowDefaults();
     Connect();
     InstallFieldFilters();
+    // The window is left through "Выход" or Escape only.
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+}
+
+void TZori2::ShowDefaults() {
+    Ename->setText(QStringLiteral("ИМЯ"));
+    Einfo->setText(QStringLiteral("информация о субъекте"));
+    Esex->setText(QStringLiteral("M"));
+    MEdater->setStoredText("0101+2001");
+    METimer->setStoredText("120000");
+    MEnhr->setStoredText("+0300");
+    Einds->setText(QStringLiteral("B"));
+    MEdates->setStoredText("0101+2001");
+    MEtimes->setStoredText("120000");
+    MEnhs->setStoredText("+0300");
+    for (QLineEdit* e : {Eplacer, Eplaces, Eplacem}) e->setText(QStringLiteral("НАСЕЛЁННЫЙ ПУНКТ"));
+    MEgeoatt->setStoredText("+0000");
+    MEgeolong->setStoredText("+00000");
 }
 
 void TZori2::BuildPdata() {

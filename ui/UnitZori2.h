@@ -135,6 +135,7 @@ public:
     void MEthemeEnter();
     void CBoxGeoEnterKey();
     void CBoxGeoF2();
+    void BcoordClick();
     void CBoxGeoF5();
     void CBoxGeoDelete();
 
@@ -159,6 +160,7 @@ private:
     void BuildPmenu();
     void BuildSmallPanels();
     void BuildTextPanels();
+    void ShowDefaults();
     void Connect();
     void InstallFieldFilters();
     // The handlers of the data fields, lists and panels behind the event filter.

@@ -93,6 +93,7 @@ void TZori2::Connect() {
     connect(Bgeook, &QPushButton::clicked, this, [this] { Guarded([this] { BgeookClick(); }); });
     connect(Btheme, &QPushButton::clicked, this, [this] { Guarded([this] { BthemeClick(); }); });
     connect(Btowns, &QPushButton::clicked, this, [this] { CBoxGeo->setFocus(); });
+    connect(Bcoord, &QPushButton::clicked, this, [this] { Guarded([this] { BcoordClick(); }); });
     connect(LBinds, &QListWidget::itemClicked, this, [this] { Guarded([this] { LBindsTake(false); }); });
     for (QLineEdit* e : {Ename, Einfo, Esex, Eplacer, Einds, Eplaces, Eplacem, static_cast<QLineEdit*>(MEdater),
                          static_cast<QLineEdit*>(METimer), static_cast<QLineEdit*>(MEnhr),
@@ -545,6 +546,7 @@ void TZori2::PushDatabaseState() {
 }
 
 bool TZori2::CastAndShow() {
+    s_.headerName.clear();
     if (!s_.CastCurrent()) {
         AskForUnknownPlace();
         return false;
@@ -643,8 +645,10 @@ void TZori2::BchartClick() {
         return;
     }
     c.BusyFlag = 1;
+    s_.headerName.clear();
     if (s_.castDone) {
-        RestoreSnapshot(s_.chart, s_.chart.working.natalCusps, s_.chart.working.localCusps, s_.db.current);
+        // The natal houses come back too, after a theme chart moved them.
+        RestoreSnapshot(s_.chart, s_.chart.natal.natalCusps, s_.chart.natal.localCusps, s_.db.current);
         filling_ = true;
         SetText(METimer, s_.db.current.birthTime);
         SetText(MEdater, s_.db.current.birthDate);
@@ -742,6 +746,17 @@ void TZori2::CBoxGeoEnterKey() {
     CBoxGeo->setEditText(Q(view.boxText));
 }
 
+void TZori2::BcoordClick() {
+    // The coordinates of the place entered last, in the town box's editor: its first Enter
+    // shows the latitude, the next ones take the corrected values.
+    const ConfRecord& c = s_.conf();
+    QLineEdit* field = c.EventPlaceFocus == 1 ? Eplaces : c.ResidencePlaceFocus == 1 ? Eplacem : Eplacer;
+    s_.townBox.Reset(Cp(LGeoPoint->text()));
+    CBoxGeo->setEditText(field->text().trimmed());
+    CBoxGeo->setFocus();
+    CBoxGeoEnterKey();
+}
+
 void TZori2::CBoxGeoF2() {
     std::string town = s_.conf().DefaultTown;
     if (ChooseDefaultTown(s_.dir, Cp(CBoxGeo->currentText()), town)) {
@@ -796,16 +811,25 @@ void TZori2::ListplanetsEnter() {
         MEtheme->setFocus();
         return;
     }
-    // The theme's object on the Ascendant is handled with the house computation for a given
-    // Ascendant; it lands with the forecasting work.
+    if (r < 0 || !s_.castDone) return;
+    int object = r == 0 ? 13 : 10 - r;  // "Карма" is the mean node, then the Sun .. Pluto
+    ThemeChart(s_.chart, s_.places, s_.settings.houseSystem, s_.chart.working.positions[object], s_.db.current);
+    if (r == 0) s_.conf().Rotation = -1;
+    s_.headerName = Cut(s_.db.current.name + " " + ThemePlanetRow(s_.language, r), 30);
     Pmenu->hide();
     PBChart->update();
     PBChart->show();
 }
 
 void TZori2::MEthemeEnter() {
+    std::string t = DigitsOnly(MEtheme->storedText(), 5);
     MEtheme->hide();
     LEtheme->hide();
+    if (s_.castDone && t.size() == 5) {
+        Ext degrees = static_cast<Ext>(StrToInt(t.substr(0, 3))) + static_cast<Ext>(StrToInt(t.substr(3, 2))) / 60;
+        while (degrees > 360) degrees -= 360;
+        ThemeChart(s_.chart, s_.places, s_.settings.houseSystem, degrees, s_.db.current);
+    }
     Pmenu->hide();
     PBChart->update();
     PBChart->show();
@@ -849,6 +873,11 @@ void TZori2::FormActivate() {
     LayOut();
     // 7. The layout and mode record.
     LoadConfSetting(s_.dir, s_.settings);
+    // 8. The wheel's glyph slots; the slot step is always 8.
+    s_.layout = display::LoadSlotLayout(JoinPath(s_.dir, "arcxy600.dta"));
+    c.SlotDY = 8;
+    // 9. The wheel's working tables start empty.
+    s_.wheel = display::WheelState();
     confLoaded_ = true;
     // 10. Orb, colour and aspect tables.
     LoadOrbAndAspectTables(s_.dir, s_.settings, &s_.grids, DecimalSeparator());
@@ -932,9 +961,23 @@ void TZori2::keyPressEvent(QKeyEvent* e) {
 // ---- the chart -----------------------------------------------------------------------------
 
 void TZori2::PaintChart(display::Canvas& c) {
-    // Until the wheel lands: the chart's background and a plain frame.
-    c.brush.colour = static_cast<display::Colour>(s_.settings.backColour.colour);
-    (void)c;
+    if (!s_.castDone) return;  // nothing cast yet: the background only
+    display::WheelInput in;
+    display::FillWheelChart(in, s_.chart.working, s_.chart.shownCusps, s_.chart.computed, s_.ctx.galaxies);
+    in.record = s_.chart.natalRecord;
+    if (!s_.headerName.empty()) in.record.name = s_.headerName;
+    in.natalSelected = s_.chart.natalShown;
+    const PlaceCoord& place = s_.chart.natalShown ? s_.places.birth : s_.places.residence;
+    in.latitude = place.latitude;
+    in.longitude = place.longitude;
+    in.houseSystem = s_.settings.houseSystem;
+    in.dayFlag = s_.chart.computed.dayFlag;
+    in.conf = &s_.conf();
+    in.tables = &s_.settings.tables;
+    in.layout = &s_.layout;
+    in.backColour = static_cast<display::Colour>(s_.settings.backColour.colour);
+    display::PBChartPaint(c, in, s_.wheel);
+    Lrotation->setText(Q(s_.wheel.rotationCaption));
 }
 
 }  // namespace zori::ui
