@@ -112,6 +112,7 @@ public:
 
     // Handlers, named after their component and event.
     void BexitClick();
+    void Leave();  // closes the window and ends the run
     void BclosemenuClick();
     void LhoroscopesClick();
     void LHorarClick();

@@ -932,6 +932,10 @@ void TZori2::BexitClick() {
     // A record that was never read (the start-up failed before it) would put blank settings
     // in place of the user's: it is not stored then.
     if (confLoaded_) StoreConfOnExit(s_.dir, s_.settings, !s_.chart.natalShown);
+    Leave();
+}
+
+void TZori2::Leave() {
     exiting_ = true;
     close();
 }
@@ -951,8 +955,7 @@ void TZori2::keyPressEvent(QKeyEvent* e) {
             e->ignore();
             return;
         }
-        exiting_ = true;  // without storing the settings
-        close();
+        Leave();  // without storing the settings
         return;
     }
     QWidget::keyPressEvent(e);
