@@ -59,6 +59,7 @@ void TZori2::SetText(QLineEdit* e, const std::string& s) {
     else if (e == Ename || e == Esex || e == Eplacer || e == Einds || e == Eplaces || e == Eplacem)
         e->setText(Q(UpperCp1251(s)));  // upper-case fields show every text in capitals
     else e->setText(Q(s));
+    e->setCursorPosition(0);
 }
 
 QLineEdit* TZori2::PlaceFieldOf(int flag) const {
@@ -145,6 +146,8 @@ bool TZori2::FieldEvent(QObject* o, QEvent* e) {
             if (w == Listplanets) { Listplanets->hide(); break; }
             if (w == MEtheme) { MEtheme->hide(); LEtheme->hide(); break; }
             if (!FieldExit(w)) RefuseExit(w);
+            else if (auto* e = qobject_cast<QLineEdit*>(w); e && !qobject_cast<MaskEdit*>(w))
+                e->setCursorPosition(0);  // a long text shows from its start once left
             break;
         }
         case QEvent::FocusIn:
