@@ -565,7 +565,7 @@ void TZori2::AskForUnknownPlace() {
     int flag = s_.places.firstUnknown();
     QLineEdit* field = PlaceFieldOf(flag);
     if (!field) return;
-    geopanel->move(125, field->mapTo(this, QPoint(0, 0)).y());
+    geopanel->move(geopanel->x(), field->mapTo(this, QPoint(0, 0)).y());
     Pmenu->hide();
     geopanel->show();
     geopanel->raise();
@@ -907,7 +907,8 @@ void TZori2::FormActivate() {
     ShowRecordInFields(s_.db.loaded, s_.db.info);
     s_.chart.natalName = s_.chart.localName = s_.db.currentName;
     // 20. The coordinate panel's place.
-    geopanel->move(125, geopanel->y());
+    // Beside the data panel, so that it never covers the place name it asks about.
+    geopanel->move(Pdata->width() + 1, geopanel->y());
     // 21, 22. Places; an unknown one is asked for and nothing is cast.
     ResolvePlaces(s_.dir, s_.db.current, s_.places);
     if (s_.places.anyUnknown()) {
