@@ -95,6 +95,14 @@ void TZori2::Connect() {
     connect(Btheme, &QPushButton::clicked, this, [this] { Guarded([this] { BthemeClick(); }); });
     connect(Btowns, &QPushButton::clicked, this, [this] { CBoxGeo->setFocus(); });
     connect(Bcoord, &QPushButton::clicked, this, [this] { Guarded([this] { BcoordClick(); }); });
+    // The rotation label turns the wheel as the settings panel's rotation button does.
+    connect(Lrotation, &ClickLabel::clicked, this, [this] {
+        Guarded([this] {
+            display::BrotationClick(s_.wheel, s_.conf());
+            ShowModeLabels();
+            PBChart->update();
+        });
+    });
     connect(LBinds, &QListWidget::itemClicked, this, [this] { Guarded([this] { LBindsTake(false); }); });
     for (QLineEdit* e : {Ename, Einfo, Esex, Eplacer, Einds, Eplaces, Eplacem, static_cast<QLineEdit*>(MEdater),
                          static_cast<QLineEdit*>(METimer), static_cast<QLineEdit*>(MEnhr),
