@@ -257,6 +257,16 @@ std::vector<Bytes> RecordFile::readAll() const {
     return recs;
 }
 
+std::vector<Bytes> RecordFile::readWhole() const {
+    Bytes all = ReadWholeFile(path_);
+    std::vector<Bytes> recs;
+    recs.reserve(all.size() / size_);
+    for (std::size_t off = 0; off + size_ <= all.size(); off += size_)
+        recs.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(off),
+                          all.begin() + static_cast<std::ptrdiff_t>(off + size_));
+    return recs;
+}
+
 void RecordFile::check(const Bytes& rec, const char* op) const {
     if (rec.size() != size_)
         throw IoError(path_, op, "record of " + std::to_string(rec.size()) + " bytes, layout is " +

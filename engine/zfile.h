@@ -83,6 +83,8 @@ public:
     std::size_t count() const;
     Bytes read(std::size_t k) const;
     std::vector<Bytes> readAll() const;  // every whole record; a partial tail raises IoError
+    // Every whole record; a partial tail (left by an interrupted append) is ignored.
+    std::vector<Bytes> readWhole() const;
     void write(std::size_t k, const Bytes& rec) const;  // k <= count(); k == count() appends
     void append(const Bytes& rec) const;
     // Creates (or replaces) the file whole with these records, atomically.

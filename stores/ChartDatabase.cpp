@@ -29,17 +29,6 @@ EventBlock ReadEvent(RecordReader& r) {
     return e;
 }
 
-// Whole records of a file; a partial tail (an interrupted append) is not counted.
-std::vector<Bytes> WholeRecords(const std::string& path, std::size_t size) {
-    Bytes all = ReadWholeFile(path);
-    std::vector<Bytes> recs;
-    recs.reserve(all.size() / size);
-    for (std::size_t off = 0; off + size <= all.size(); off += size)
-        recs.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(off),
-                          all.begin() + static_cast<std::ptrdiff_t>(off + size));
-    return recs;
-}
-
 std::size_t CountIn(const RecordFile& f) { return f.exists() ? f.count() : 0; }
 
 // Writes record r (1-based) of a file. A record beyond the end, with missing records between,
@@ -110,7 +99,7 @@ int RebuildNames(const std::string& dir, const std::string& prefix) {
     for (int f = 1; f <= top; ++f) {
         RecordFile data(DataPath(dir, prefix, f), kDataRecordSize);
         if (!data.exists()) continue;
-        std::vector<Bytes> recs = WholeRecords(data.path(), kDataRecordSize);
+        std::vector<Bytes> recs = data.readWhole();
         RecordFile info(InfoPath(dir, prefix, f), kInfoRecordSize);
         for (std::size_t r = 0; r < recs.size(); ++r) {
             NameEntry e{Cut(DecodeDataRecord(recs[r], data.path()).name, kNameCapacity), f, static_cast<int>(r + 1)};
@@ -355,7 +344,7 @@ void AppendChart(const std::string& dir, DatabaseState& st, const std::string& i
         // or the last entry is damaged, go past the highest slot in use.
         bool taken = slot.file < 1;
         Slot top{1, 0};
-        for (const Bytes& b : WholeRecords(names, kNameEntrySize)) {
+        for (const Bytes& b : RecordFile(names, kNameEntrySize).readWhole()) {
             NameEntry e = DecodeNameEntry(b, names);
             if (e.file == slot.file && e.record == slot.record) taken = true;
             if (e.file > top.file || (e.file == top.file && e.record > top.record)) top = {e.file, e.record};
@@ -439,7 +428,7 @@ int ItemPosition(const std::string& item) {
 
 std::vector<std::string> ListofNames(const std::string& dir, const std::string& prefix, DatabaseState& st) {
     std::string names = NamesPath(dir, prefix);
-    std::vector<Bytes> recs = WholeRecords(names, kNameEntrySize);
+    std::vector<Bytes> recs = RecordFile(names, kNameEntrySize).readWhole();
     std::vector<std::string> items;
     items.reserve(recs.size());
     if (recs.empty()) {

@@ -11,17 +11,6 @@ namespace {
 const char* const kLatitudeWord = "\xD8\xE8\xF0\xEE\xF2\xE0";       // Широта
 const char* const kLongitudeWord = "\xC4\xEE\xEB\xE3\xEE\xF2\xE0";  // Долгота
 
-// Whole records of a file, ignoring a partial tail (an interrupted append).
-std::vector<Bytes> WholeRecords(const std::string& path, std::size_t size) {
-    Bytes all = ReadWholeFile(path);
-    std::vector<Bytes> recs;
-    recs.reserve(all.size() / size);
-    for (std::size_t off = 0; off + size <= all.size(); off += size)
-        recs.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(off),
-                          all.begin() + static_cast<std::ptrdiff_t>(off + size));
-    return recs;
-}
-
 std::string Cut(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 }  // namespace
 
@@ -45,14 +34,14 @@ std::string TownPath(const std::string& dir) { return JoinPath(dir, kTownFileNam
 std::vector<TownRecord> ReadTowns(const std::string& dir) {
     std::string path = TownPath(dir);
     std::vector<TownRecord> towns;
-    for (const Bytes& b : WholeRecords(path, kTownRecordSize)) towns.push_back(DecodeTown(b, path));
+    for (const Bytes& b : RecordFile(path, kTownRecordSize).readWhole()) towns.push_back(DecodeTown(b, path));
     return towns;
 }
 
 void CompactTowns(const std::string& dir) {
     std::string path = TownPath(dir);
     std::vector<Bytes> kept;
-    for (Bytes& b : WholeRecords(path, kTownRecordSize))
+    for (Bytes& b : RecordFile(path, kTownRecordSize).readWhole())
         if (!Trim(DecodeTown(b, path).name).empty()) kept.push_back(std::move(b));
     std::string temp = JoinPath(dir, kTownTempName);
     RecordFile(temp, kTownRecordSize).create(kept);  // whole and flushed before it replaces geo.dta

@@ -17,13 +17,6 @@
 using namespace zori::display;
 
 namespace {
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
-
 const GlyphFonts& ShippedFonts() {
     static const GlyphFonts fonts = LoadGlyphFonts(QStringLiteral(ZORI_TEST_DATA_DIR));
     return fonts;
@@ -57,7 +50,6 @@ QString Symbol(const GlyphEntry& g) {
 }  // namespace
 
 TEST(GlyphSheet, ShippedFontsAreFound) {
-    EnsureApp();
     const GlyphFonts& fonts = ShippedFonts();
     EXPECT_TRUE(fonts.missing.isEmpty()) << fonts.missing.join(", ").toStdString();
     ASSERT_EQ(fonts.families.size(), 2);
@@ -65,7 +57,6 @@ TEST(GlyphSheet, ShippedFontsAreFound) {
 }
 
 TEST(GlyphSheet, EverySymbolIsInAShippedFont) {
-    EnsureApp();
     const GlyphFonts& fonts = ShippedFonts();
     for (std::size_t i = 0; i < kGlyphCount; ++i) {
         const GlyphEntry& g = kGlyphTable[i];
@@ -80,7 +71,6 @@ TEST(GlyphSheet, EverySymbolIsInAShippedFont) {
 }
 
 TEST(GlyphSheet, EveryGlyphDrawsInkAndNoMissingBox) {
-    EnsureApp();
     const QFont font = GlyphQFont(ShippedFonts(), 32);
     // U+0378 is unassigned: what the fonts draw for a character they lack.
     const QImage missing = Render(font, QString(QChar(0x0378)));
@@ -93,7 +83,6 @@ TEST(GlyphSheet, EveryGlyphDrawsInkAndNoMissingBox) {
 }
 
 TEST(GlyphSheet, SheetOfAllGlyphs) {
-    EnsureApp();
     const GlyphFonts& fonts = ShippedFonts();
     constexpr int kCols = 8, kW = 118, kH = 76, kScale = 2;
     const int rows = static_cast<int>((kGlyphCount + kCols - 1) / kCols);

@@ -8,18 +8,7 @@
 
 using namespace zori::ui;
 
-namespace {
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qApp ? qobject_cast<QApplication*>(qApp) : new QApplication(argc, argv);
-    return *app;
-}
-}  // namespace
-
 TEST(MaskEdit, StoresWithoutLiteralsAndShowsWithThem) {
-    App();
     MaskEdit date(QStringLiteral("00/00/#0000"));
     date.setStoredText("1503+1985");
     EXPECT_EQ(date.displayText(), QStringLiteral("15/03/+1985"));

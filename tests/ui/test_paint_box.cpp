@@ -8,17 +8,7 @@
 
 using namespace zori::display;
 
-namespace {
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
-}  // namespace
-
 TEST(PaintBox, DrawingFollowsTheWidgetSize) {
-    EnsureApp();
     GlyphFonts fonts;
     PaintBox box(fonts);
     int paints = 0;
@@ -40,7 +30,6 @@ TEST(PaintBox, DrawingFollowsTheWidgetSize) {
 }
 
 TEST(PaintBox, RenderDrawsAtTheAskedScale) {
-    EnsureApp();
     GlyphFonts fonts;
     PaintBox box(fonts);
     box.SetBackground(0xC0C0C0);

@@ -10,13 +10,6 @@
 using namespace zori::display;
 
 namespace {
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
-
 QImage White(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -37,7 +30,6 @@ int InkIn(const QImage& img, const QRect& r) {
 }  // namespace
 
 TEST(QtCanvas, LineAtScaleTwoCoversItsDevicePixels) {
-    EnsureApp();
     GlyphFonts fonts;
     QImage img = White(100, 100);
     {
@@ -66,7 +58,6 @@ TEST(QtCanvas, LineAtScaleTwoCoversItsDevicePixels) {
 }
 
 TEST(QtCanvas, EllipseAtScaleTwoWithPenAndBrushColours) {
-    EnsureApp();
     GlyphFonts fonts;
     QImage img = White(100, 100);
     {
@@ -95,7 +86,6 @@ TEST(QtCanvas, EllipseAtScaleTwoWithPenAndBrushColours) {
 }
 
 TEST(QtCanvas, OffsetPixelAndClearBrush) {
-    EnsureApp();
     GlyphFonts fonts;
     QImage img = White(60, 60);
     {
@@ -117,7 +107,6 @@ TEST(QtCanvas, OffsetPixelAndClearBrush) {
 }
 
 TEST(QtCanvas, TextRectFillsAndClips) {
-    EnsureApp();
     GlyphFonts fonts;
     QImage img = White(200, 80);
     {
@@ -143,7 +132,6 @@ TEST(QtCanvas, TextRectFillsAndClips) {
 }
 
 TEST(QtCanvas, TextOutFillsTheCellOnlyWithASolidBrush) {
-    EnsureApp();
     GlyphFonts fonts;
     QImage img = White(200, 60);
     {
@@ -163,7 +151,6 @@ TEST(QtCanvas, TextOutFillsTheCellOnlyWithASolidBrush) {
 }
 
 TEST(QtCanvas, GlyphFontTextIsShownThroughTheTable) {
-    EnsureApp();
     GlyphFonts fonts;
     QImage img = White(10, 10);
     QPainter p(&img);
@@ -193,7 +180,6 @@ TEST(QtCanvas, FitToSizeIsUniformAndCentred) {
 }
 
 TEST(QtCanvas, ArcRunsCounterclockwiseFromStartRayToEndRay) {
-    EnsureApp();
     GlyphFonts fonts;
     QImage img = White(70, 70);
     {

@@ -20,6 +20,8 @@ void CollectReport(const QString& text) { Reports().push_back(text); }
 
 // The window tests need the program's own application: it is the one that reports what the
 // event loop throws. Made before any test, so the other window tests find it in place.
+// The one application of the window test program, made before any test runs: every test
+// file of tests/ui relies on it.
 class ApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
