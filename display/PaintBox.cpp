@@ -28,8 +28,10 @@ void PaintBox::paintEvent(QPaintEvent*) {
     if (!handler_) return;
     QtCanvas canvas(p, glyphFonts_);
     if (logicalWidth_ > 0 && logicalHeight_ > 0) {
+        // Centred across, hanging from the top: in a tall window the picture stays level with
+        // the data panel beside it instead of floating in the middle.
         const Fit f = FitToSize(logicalWidth_, logicalHeight_, width(), height());
-        canvas.SetScale(f.scale, f.dx, f.dy);
+        canvas.SetScale(f.scale, f.dx, 0);
     }
     handler_(canvas);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A paint box: a widget that keeps no picture and, on every paint request, hands a canvas to
 // its paint handler. The handler draws in the program's pixels; when a logical size is set the
-// drawing is scaled uniformly (and centred) to the widget, so the wheel fills any window and
-// stays sharp on high-density screens.
+// drawing is scaled uniformly to the widget (centred across, from the top), so the wheel fills
+// any window and stays sharp on high-density screens.
 #include <QImage>
 #include <QWidget>
 #include <functional>

@@ -27,6 +27,11 @@ TEST(PaintBox, DrawingFollowsTheWidgetSize) {
     EXPECT_FALSE(red(50 + 181, 100)); // logical (90, 50): the end point is left out
     EXPECT_FALSE(red(50 + 19, 100));
     EXPECT_FALSE(red(150, 98));
+
+    box.resize(200, 400);  // width limits: scale 2, the picture at the top
+    const QImage tall = box.grab().toImage();
+    EXPECT_EQ(tall.pixel(20, 100), qRgb(255, 0, 0));   // logical (10, 50)
+    EXPECT_NE(tall.pixel(20, 200), qRgb(255, 0, 0));   // where a centred picture would have it
 }
 
 TEST(PaintBox, RenderDrawsAtTheAskedScale) {
